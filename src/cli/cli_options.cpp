@@ -1,0 +1,76 @@
+#include "cli_options.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+bool ArgReader::TakeValue(const QString& name, QString& value) {
+    if (AtEnd()) return false;
+    const QString& word = Peek();
+    if (word.startsWith(name + u'=')) {
+        value = Take().mid(name.size() + 1);
+        return true;
+    }
+    if (word != name) return false;
+    Take();
+    if (AtEnd()) {
+        PrintError(QStringLiteral("%1 needs a value").arg(name));
+        failed_ = true;
+        return false;
+    }
+    value = Take();
+    return true;
+}
+
+bool ArgReader::TakeFlag(const QString& name) {
+    if (AtEnd() || Peek() != name) return false;
+    Take();
+    return true;
+}
+
+std::optional<GlobalOptions> ParseGlobalOptions(const QStringList& args) {
+    GlobalOptions options;
+    ArgReader reader(args);
+    while (!reader.AtEnd() && reader.Peek().startsWith(u"-")) {
+        if (reader.TakeValue(QStringLiteral("--server"), options.settings.serverIp) ||
+            reader.TakeValue(QStringLiteral("--user"), options.settings.userName) ||
+            reader.TakeValue(QStringLiteral("--dir"), options.workDir)) {
+            continue;
+        }
+        if (reader.Failed()) return std::nullopt;
+        if (reader.TakeFlag(QStringLiteral("--json"))) {
+            options.json = true;
+        } else if (reader.TakeFlag(QStringLiteral("--password-stdin"))) {
+            options.passwordFromStdin = true;
+        } else if (reader.TakeFlag(QStringLiteral("--help")) || reader.TakeFlag(QStringLiteral("-h"))) {
+            options.help = true;
+        } else {
+            PrintError(QStringLiteral("unknown option %1").arg(reader.Peek()));
+            return std::nullopt;
+        }
+    }
+    if (!reader.AtEnd()) options.command = reader.Take();
+    while (!reader.AtEnd()) options.commandArgs.append(reader.Take());
+    return options;
+}
+
+void ReadPassword(GlobalOptions& options) {
+    if (options.passwordFromStdin) {
+        std::string line;
+        std::getline(std::cin, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        options.settings.password = QString::fromStdString(line);
+    } else {
+        options.settings.password = qEnvironmentVariable("VUVOZAZ_PASSWORD");
+    }
+}
+
+void PrintError(const QString& text) {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+void PrintOut(const QString& text) {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "device/connection_settings.h"
+
+// Exit codes of every command.
+enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// What comes before the command word: where the gateway is, as whom, and
+// how to answer.
+struct GlobalOptions {
+    ConnectionSettings settings;
+    QString workDir = QStringLiteral(".");
+    bool json = false;
+    bool passwordFromStdin = false;
+    bool help = false;
+    QString command;
+    QStringList commandArgs;
+};
+
+// Parses the global options; on bad usage prints why on standard error and
+// returns nothing.
+std::optional<GlobalOptions> ParseGlobalOptions(const QStringList& args);
+
+// Fills settings.password from VUVOZAZ_PASSWORD or, when asked, from the
+// first line of standard input.
+void ReadPassword(GlobalOptions& options);
+
+// Walks one command's arguments: its options and its positional words.
+class ArgReader {
+public:
+    explicit ArgReader(QStringList args) : args_(std::move(args)) {}
+
+    bool AtEnd() const { return next_ >= args_.size(); }
+    const QString& Peek() const { return args_[next_]; }
+    QString Take() { return args_[next_++]; }
+
+    // Takes "--name VALUE" or "--name=VALUE" when it comes next. A missing
+    // value is reported on standard error and sets Failed().
+    bool TakeValue(const QString& name, QString& value);
+    bool TakeFlag(const QString& name);
+    bool Failed() const { return failed_; }
+
+private:
+    QStringList args_;
+    qsizetype next_ = 0;
+    bool failed_ = false;
+};
+
+void PrintError(const QString& text);
+void PrintOut(const QString& text);

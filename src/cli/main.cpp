@@ -1,0 +1,41 @@
+#include <QCoreApplication>
+
+#include "api/http_transport.h"
+#include "cli_options.h"
+#include "raw_command.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: vuvozaz-cli [--server ADDR] [--user NAME] [--dir DIR] [--json] [--password-stdin]\n"
+    "                   COMMAND [ARGS...]\n"
+    "\n"
+    "Talks to a GSM gateway over its HTTP API. The password comes from the\n"
+    "environment variable VUVOZAZ_PASSWORD or, with --password-stdin, from the\n"
+    "first line of standard input.\n"
+    "\n"
+    "Commands:\n";
+
+void PrintUsage() {
+    PrintOut(QString::fromLatin1(kUsage) + QString::fromLatin1(kRawUsage));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    InitHttpTransport();
+
+    std::optional<GlobalOptions> options = ParseGlobalOptions(app.arguments().mid(1));
+    if (!options) return kExitUsage;
+    if (options->help || options->command.isEmpty()) {
+        PrintUsage();
+        return options->help ? kExitDone : kExitUsage;
+    }
+    ReadPassword(*options);
+
+    if (options->command == u"raw") return RunRawCommand(*options);
+
+    PrintError(QStringLiteral("unknown command %1; see vuvozaz-cli --help").arg(options->command));
+    return kExitUsage;
+}

@@ -1,0 +1,11 @@
+#include "raw_event.h"
+
+#include "api/text_conversion.h"
+
+RawEventOutcome PostRawEvent(const Credentials& credentials, const QString& url,
+                             const QString& event) {
+    RawEventOutcome outcome;
+    outcome.result =
+        PostRequest(credentials, WideToUtf8(event), outcome.reply, false, WideToUtf8(url));
+    return outcome;
+}
