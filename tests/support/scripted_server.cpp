@@ -1,35 +1,11 @@
 #include "scripted_server.h"
 
 #include <httplib.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <csignal>
 
-namespace {
-
-// The accepted socket that joins 127.0.0.1:localPort to remotePort. The
-// handler cannot reach its connection through cpp-httplib, and closing it
-// without an answer needs the socket itself.
-int FindConnection(int localPort, int remotePort) {
-    for (int fd = 3; fd < 4096; ++fd) {
-        sockaddr_in local{};
-        sockaddr_in remote{};
-        socklen_t length = sizeof local;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-            local.sin_family != AF_INET || ntohs(local.sin_port) != localPort) {
-            continue;
-        }
-        length = sizeof remote;
-        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &length) == 0 &&
-            ntohs(remote.sin_port) == remotePort) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-}  // namespace
+#include "accepted_socket.h"
 
 class ScriptedServer::Impl : public httplib::Server {
 public:
@@ -68,7 +44,7 @@ ScriptedServer::ScriptedServer() : impl_(std::make_unique<Impl>()) {
         impl_->arrived.notify_all();
         std::this_thread::sleep_for(reply.delay);
         if (reply.closeWithoutAnswer) {
-            ::shutdown(FindConnection(port_, req.remote_port), SHUT_RDWR);
+            ::shutdown(FindAcceptedSocket(port_, req.remote_port), SHUT_RDWR);
             return;
         }
         res.status = reply.status;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <memory>
+
+#include "sim_options.h"
+
+// Serves the gateway's HTTP API (and the admin paths on loopback) until the
+// process ends. Prints "listening on HOST:PORT" first; false when it cannot
+// listen.
+bool ServeGateway(const SimOptions& options);
