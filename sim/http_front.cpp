@@ -43,6 +43,17 @@ std::string Envelope(const std::string& result, const std::string& content) {
 
 std::string ErrorReply(const std::string& why) { return Envelope("error", WithoutOk(why)); }
 
+// Reads a non-negative integer member if present; false when it is anything else.
+bool OptionalNumber(const json& body, const char* name, int& value) {
+    const auto it = body.find(name);
+    if (it == body.end()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 86'400'000) {
+        return false;
+    }
+    value = it->get<int>();
+    return true;
+}
+
 bool IsLoopback(const std::string& host) {
     return host.starts_with("127.") || host == "localhost" || host == "::1";
 }
@@ -225,9 +236,11 @@ private:
             std::find(std::begin(kModes), std::end(kModes), mode->get<std::string>()) == std::end(kModes)) {
             return false;
         }
-        const int count = body.value("count", 1);
-        const int delayMs = body.value("delayMs", 1000);
-        if (count < 0 || delayMs < 0) return false;
+        int count = 1;
+        int delayMs = 1000;
+        if (!OptionalNumber(body, "count", count) || !OptionalNumber(body, "delayMs", delayMs)) {
+            return false;
+        }
         fault_ = {mode->get<std::string>(), count, delayMs};
         return true;
     }
