@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include "api/requests.h"
+#include "device/connection_settings.h"
+
+// One request to the gateway named by the settings: the URL built from the
+// server address, the body sent as UTF-8, the reply read back as text.
+struct ExchangeOutcome {
+    int result = 0;  // libcurl's code; 0 when a reply came back
+    QString reply;
+};
+
+ExchangeOutcome PostEvent(const ConnectionSettings& settings, Endpoint endpoint, const QString& body);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDir>
+
+#include "api/local_clock.h"
+#include "api/run_log.h"
+#include "device/port_state.h"
+#include "device/settings_store.h"
+#include "notifier.h"
+
+// Everything one console holds while it runs; the window, the command line
+// and each test make their own.
+class Session {
+public:
+    Session(const QDir& workDir, LocalClock clock, Notifier& notifier)
+        : workDir_(workDir), clock_(clock), runLog_(workDir, clock), notifier_(notifier) {}
+
+    const QDir& WorkDir() const { return workDir_; }
+    const LocalClock& Clock() const { return clock_; }
+    SettingsStore& Settings() { return settings_; }
+    RunLog& Log() { return runLog_; }
+    Notifier& Notify() { return notifier_; }
+    // Written only on the user-interface thread.
+    PortStatus& Ports() { return ports_; }
+
+private:
+    const QDir workDir_;
+    const LocalClock clock_;
+    SettingsStore settings_;
+    RunLog runLog_;
+    Notifier& notifier_;
+    PortStatus ports_;
+};
