@@ -3,6 +3,7 @@
 #include "api/http_transport.h"
 #include "cli_options.h"
 #include "raw_command.h"
+#include "status_command.h"
 
 namespace {
 
@@ -12,12 +13,14 @@ constexpr char kUsage[] =
     "\n"
     "Talks to a GSM gateway over its HTTP API. The password comes from the\n"
     "environment variable VUVOZAZ_PASSWORD or, with --password-stdin, from the\n"
-    "first line of standard input.\n"
+    "first line of standard input. DIR (default: the current directory) is the\n"
+    "working directory, where the run log runlog.txt is written.\n"
     "\n"
     "Commands:\n";
 
 void PrintUsage() {
-    PrintOut(QString::fromLatin1(kUsage) + QString::fromLatin1(kRawUsage));
+    PrintOut(QString::fromLatin1(kUsage) + QString::fromLatin1(kRawUsage) + u'\n' +
+             QString::fromLatin1(kStatusUsage));
 }
 
 }  // namespace
@@ -35,6 +38,7 @@ int main(int argc, char* argv[]) {
     ReadPassword(*options);
 
     if (options->command == u"raw") return RunRawCommand(*options);
+    if (options->command == u"status") return RunStatusCommand(*options);
 
     PrintError(QStringLiteral("unknown command %1; see vuvozaz-cli --help").arg(options->command));
     return kExitUsage;

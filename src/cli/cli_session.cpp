@@ -1,0 +1,22 @@
+#include "cli_session.h"
+
+#include "device/device_messages.h"
+#include "device/settings_store.h"
+
+std::unique_ptr<CliSession> CliSession::Open(const GlobalOptions& options) {
+    const QDir workDir(options.workDir);
+    if (!workDir.exists()) {
+        PrintError(QStringLiteral("working directory %1 does not exist").arg(options.workDir));
+        return nullptr;
+    }
+    if (!IsValidServerAddress(options.settings.serverIp)) {
+        PrintError(QString::fromUtf16(kBadServerIpMessage));
+        return nullptr;
+    }
+    // The constructor is private, so make_unique cannot reach it.
+    std::unique_ptr<CliSession> cli(new CliSession(workDir));
+    cli->session_.Settings().Store(options.settings);
+    return cli;
+}
+
+CliSession::CliSession(const QDir& workDir) : session_(workDir, SystemLocalTime, notifier_) {}

@@ -1,0 +1,29 @@
+#include "status_command.h"
+
+#include "cli_session.h"
+#include "device/device_connection.h"
+#include "device/device_messages.h"
+#include "port_status_output.h"
+
+int RunStatusCommand(const GlobalOptions& options) {
+    ArgReader reader(options.commandArgs);
+    if (reader.TakeFlag(QStringLiteral("--help"))) {
+        PrintOut(QString::fromLatin1(kStatusUsage));
+        return kExitDone;
+    }
+    if (!reader.AtEnd()) {
+        PrintError(QStringLiteral("status takes no arguments; unexpected %1").arg(reader.Peek()));
+        return kExitUsage;
+    }
+
+    const std::unique_ptr<CliSession> cli = CliSession::Open(options);
+    if (!cli) return kExitUsage;
+    Session& session = cli->Get();
+    DeviceConnection connection(session);
+    if (connection.QueryPortStatus() != 0) {
+        session.Notify().Notify(QString::fromUtf16(kConnectFailedMessage));
+        return kExitFailed;
+    }
+    PrintOut(options.json ? PortStatusJson(session.Ports()) : PortStatusTable(session.Ports()));
+    return kExitDone;
+}
