@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// What the console's windows say, word for word: captions, labels and the
+// About box.
+
+inline QString Text(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+inline constexpr char16_t kAppName[] = u"Vuvozaz";
+inline constexpr char16_t kAppVersion[] = u"1.0";
+
+// The main window's command buttons, tabs and port list.
+inline constexpr char16_t kSystemButton[] = u"system";
+inline constexpr char16_t kSendSmsButton[] = u"sendsms";
+inline constexpr char16_t kSendUssdButton[] = u"sendussd";
+inline constexpr char16_t kDeleteSmsButton[] = u"Deletesms";
+inline constexpr char16_t kDeleteUssdButton[] = u"Deleteussd";
+inline constexpr char16_t kTestButton[] = u"test";
+inline constexpr char16_t kQuitButton[] = u"quit";
+inline constexpr char16_t kSendResultTab[] = u"SMS Send Result";
+inline constexpr char16_t kReceivingBoxTab[] = u"SMS Receiving Box";
+inline constexpr char16_t kSendingBoxTab[] = u"SMS Sending Box";
+inline constexpr char16_t kUssdBoxTab[] = u"USSD Box";
+// The colon is the full-width one (U+FF1A).
+inline constexpr char16_t kPortsInfoLabel[] = u"ports info \uFF1A";
+
+// The connection settings dialog.
+inline constexpr char16_t kSystemSetCaption[] = u"system set";
+inline constexpr char16_t kServerIpLabel[] = u"server ip :";
+inline constexpr char16_t kUserNameLabel[] = u"user name :";
+inline constexpr char16_t kPasswordLabel[] = u"password :";
+inline constexpr char16_t kOkButton[] = u"OK";
+inline constexpr char16_t kCancelButton[] = u"Cancel";
+
+// The About box and the item that opens it.
+inline constexpr char16_t kAboutMenuItem[] = u"&About Vuvozaz...";
+inline constexpr char16_t kAboutCaption[] = u"About Vuvozaz";
+inline constexpr char16_t kAboutVersionLine[] = u"Vuvozaz, Version 1.0";
+inline constexpr char16_t kAboutSecondLine[] = u"Operator console for multi-port GSM gateways";
+
+// The USSD box page.
+inline constexpr char16_t kUssdPortLabel[] = u"port :";

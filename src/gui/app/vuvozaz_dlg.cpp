@@ -1,0 +1,159 @@
+#include "vuvozaz_dlg.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "about_dlg.h"
+#include "app_icon.h"
+#include "device/device_messages.h"
+#include "label_for.h"
+#include "modal_runner.h"
+#include "session.h"
+#include "sms/recv_sms_rx.h"
+#include "sms/recv_sms_tx.h"
+#include "sms/send_sms.h"
+#include "system_set.h"
+#include "ussd/recv_ussd.h"
+#include "window_texts.h"
+
+namespace {
+constexpr int kPortColumnWidth = 40;
+constexpr int kStateColumnWidth = 70;
+
+QTableView* MakePortList(PortListModel& model) {
+    auto* view = new QTableView;
+    view->setModel(&model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    // Rows as tight as the text, so that 32 ports fit in a normal window.
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->setColumnWidth(PortListModel::PortColumn, kPortColumnWidth);
+    view->setColumnWidth(PortListModel::StateColumn, kStateColumnWidth);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFixedWidth(kPortColumnWidth + kStateColumnWidth + 2 * view->frameWidth() +
+                        view->verticalScrollBar()->sizeHint().width());
+    return view;
+}
+}  // namespace
+
+CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), connection_(session) {
+    setWindowTitle(Text(kAppName));
+    setWindowIcon(AppIcon());
+
+    auto* commands = new QHBoxLayout;
+    AddCommand(commands, kSystemButton, &CVuvozazDlg::OnSystem);
+    AddCommand(commands, kSendSmsButton, &CVuvozazDlg::OnSendSms);
+    AddCommand(commands, kSendUssdButton, &CVuvozazDlg::OnSendUssd);
+    AddCommand(commands, kDeleteSmsButton, &CVuvozazDlg::OnDeleteSms);
+    AddCommand(commands, kDeleteUssdButton, &CVuvozazDlg::OnDeleteUssd);
+    AddCommand(commands, kTestButton, &CVuvozazDlg::OnTest);
+    AddCommand(commands, kQuitButton, &CVuvozazDlg::OnQuit);
+    commands->addStretch();
+
+    tabs_ = new QTabWidget;
+    AddPage(new SendSms, kSendResultTab);
+    AddPage(new RecvSms_Rx, kReceivingBoxTab);
+    AddPage(new RecvSms_Tx, kSendingBoxTab);
+    RecvUssd* recvUssd = AddPage(new RecvUssd(session_), kUssdBoxTab);
+    // Its port selector follows the port count of every connect attempt.
+    connect(&connection_, &DeviceConnection::ConnectAttempted, recvUssd, &RecvUssd::Initialise);
+
+    QTableView* portList = MakePortList(connection_.PortList());
+    auto* ports = new QVBoxLayout;
+    ports->addWidget(LabelFor(kPortsInfoLabel, portList));
+    ports->addWidget(portList, 1);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(tabs_, 1);
+    body->addLayout(ports);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(commands);
+    layout->addLayout(body, 1);
+
+    auto* about = new QAction(Text(kAboutMenuItem), this);
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(about, &QAction::triggered, this, &CVuvozazDlg::ShowAbout);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    resize(1140, 680);
+}
+
+void CVuvozazDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the console. Enter goes nowhere: the window is no dialog,
+    // so none of its buttons is a default button that Enter would press.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CVuvozazDlg::AddCommand(QHBoxLayout* row, const char16_t* caption,
+                             void (CVuvozazDlg::*handler)()) {
+    auto* button = new QPushButton(Text(caption));
+    connect(button, &QPushButton::clicked, this, handler);
+    row->addWidget(button);
+}
+
+template <class Page>
+Page* CVuvozazDlg::AddPage(Page* page, const char16_t* caption) {
+    page->setAccessibleName(Text(caption));
+    page->Initialise();
+    tabs_->addTab(page, Text(caption));
+    return page;
+}
+
+bool CVuvozazDlg::RequireConnected() {
+    if (session_.Ports().connected) return true;
+    session_.Notify().Notify(Text(kConnectFirstMessage));
+    return false;
+}
+
+void CVuvozazDlg::OnSystem() {
+    SystemSet settings(session_, this);
+    if (ModalRunner::Run(settings) == QDialog::Accepted) connection_.Connect();
+}
+
+// The dialogs behind these buttons arrive with their own subsystems; until
+// then each button only insists on a connection.
+void CVuvozazDlg::OnSendSms() {
+    RequireConnected();
+}
+
+void CVuvozazDlg::OnSendUssd() {
+    RequireConnected();
+}
+
+void CVuvozazDlg::OnDeleteSms() {
+    RequireConnected();
+}
+
+void CVuvozazDlg::OnDeleteUssd() {
+    RequireConnected();
+}
+
+void CVuvozazDlg::OnTest() {
+    RequireConnected();
+}
+
+void CVuvozazDlg::OnQuit() {
+    close();
+}
+
+void CVuvozazDlg::ShowAbout() {
+    CAboutDlg about(this);
+    ModalRunner::Run(about);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include "device/device_connection.h"
+
+class QHBoxLayout;
+class QTabWidget;
+class Session;
+
+// The main window: the command buttons, the four pages under their tabs and
+// the port list. Closing it in any way ends the console; Enter does nothing.
+class CVuvozazDlg : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CVuvozazDlg(Session& session, QWidget* parent = nullptr);
+
+    DeviceConnection& Connection() { return connection_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void AddCommand(QHBoxLayout* row, const char16_t* caption, void (CVuvozazDlg::*handler)());
+    template <class Page>
+    Page* AddPage(Page* page, const char16_t* caption);
+    // False, after telling the operator to connect first, while not connected.
+    bool RequireConnected();
+
+    // One handler per command button.
+    void OnSystem();
+    void OnSendSms();
+    void OnSendUssd();
+    void OnDeleteSms();
+    void OnDeleteUssd();
+    void OnTest();
+    void OnQuit();
+    void ShowAbout();
+
+    Session& session_;
+    DeviceConnection connection_;
+    QTabWidget* tabs_;
+};

@@ -1,0 +1,35 @@
+#include "console_window.h"
+
+#include <QTableView>
+#include <QTest>
+
+#include "find_controls.h"
+#include "scripted_server.h"
+
+ConsoleWindow::ConsoleWindow() {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) qWarning("the main window was not exposed");
+}
+
+void ConsoleWindow::Press(const QString& caption) {
+    QPushButton* button = ButtonNamed(window, caption);
+    QVERIFY2(button, qPrintable(caption));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ConsoleWindow::ConnectTo(const ScriptedServer& server) {
+    dialogs.Queue(AnswerSystemSet(server.Address(), QString(), QStringLiteral("pw")));
+    Press(QStringLiteral("system"));
+}
+
+QStringList ConsoleWindow::PortRows() const {
+    QStringList rows;
+    const auto* view = ControlLabelled<QTableView>(window, QStringLiteral("ports info \uFF1A"));
+    if (!view) return {QStringLiteral("no port list")};
+    const QAbstractItemModel& model = *view->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows << model.index(row, 0).data().toString() + u' ' +
+                    model.index(row, 1).data().toString();
+    }
+    return rows;
+}
