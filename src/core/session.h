@@ -7,6 +7,7 @@
 #include "device/port_state.h"
 #include "device/settings_store.h"
 #include "notifier.h"
+#include "sms/send_task_table.h"
 
 // Everything one console holds while it runs; the window, the command line
 // and each test make their own.
@@ -22,6 +23,7 @@ public:
     Notifier& Notify() { return notifier_; }
     // Written only on the user-interface thread.
     PortStatus& Ports() { return ports_; }
+    SendTaskTable& Tasks() { return tasks_; }
 
 private:
     const QDir workDir_;
@@ -30,4 +32,5 @@ private:
     RunLog runLog_;
     Notifier& notifier_;
     PortStatus ports_;
+    SendTaskTable tasks_;
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The one-line form of message texts in the box files, and the trimming of
+// texts handed to the compose dialog.
+
+// CR and LF become U+007F, "%" U+0007, "|" U+0006; same length.
+QString EscapeForFile(QStringView text);
+// Two U+007F become CR LF, a lone U+007F LF; U+0007 "%", U+0006 "|".
+QString UnescapeFromFile(QStringView text);
+// Drops one trailing CR LF (or a lone trailing LF).
+QString StripTrailingLineBreak(const QString& text);

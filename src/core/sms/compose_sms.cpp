@@ -1,0 +1,94 @@
+#include "compose_sms.h"
+
+#include "api/check_reply.h"
+#include "api/device_exchange.h"
+#include "session.h"
+#include "sms/sms_messages.h"
+#include "text/decimal_value.h"
+
+namespace {
+
+constexpr int kMaxCommas = 49;
+constexpr qsizetype kUcs2MaxLength = 300;
+constexpr qsizetype kGsm7MaxLength = 600;
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+bool IsNumberCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u',' || c == u' ' || c == u'+' || c == u'\n';
+}
+
+// The phone-number scan: the first bad character or the 50th comma.
+QString CheckNumbers(const QString& numbers) {
+    int commas = 0;
+    for (const QChar c : numbers) {
+        if (!IsNumberCharacter(c)) return Text(kBadNumbersMessage);
+        if (c == u',' && ++commas > kMaxCommas) return Text(kTooManyNumbersMessage);
+    }
+    return {};
+}
+
+}  // namespace
+
+QString MakePortList(const ComposedSms& sms) {
+    if (sms.autoPorts) return QStringLiteral("-1");
+    QStringList ports;
+    for (int port = 1; port <= kMaxPorts; ++port) {
+        if (sms.portChecked[size_t(port - 1)]) ports << QString::number(port);
+    }
+    return ports.join(u',');
+}
+
+QString CheckComposedSms(const ComposedSms& sms, const PortStatus& ports) {
+    if (MakePortList(sms).isEmpty()) return Text(kSelectPortsMessage);
+    if (sms.autoPorts) {
+        bool anyUsable = false;
+        for (int port = 1; port <= kMaxPorts; ++port) anyUsable = anyUsable || ports.Usable(port);
+        if (!anyUsable) return Text(kNoUsablePortMessage);
+    }
+    if (sms.numbersText.isEmpty()) return Text(kEnterNumberMessage);
+    if (QString problem = CheckNumbers(sms.numbersText); !problem.isEmpty()) return problem;
+    const bool ucs2 = sms.encoding == SmsEncoding::Ucs2;
+    // GSM 7-bit takes 7-bit ASCII only.
+    if (!ucs2 && sms.messageText.toUtf8().size() != sms.messageText.size()) return Text(kUseUcs2Message);
+    if (ucs2 && sms.messageText.size() > kUcs2MaxLength) return Text(kUcs2TooLongMessage);
+    if (!ucs2 && sms.messageText.size() > kGsm7MaxLength) return Text(kGsm7TooLongMessage);
+    if (sms.messageText.isEmpty()) return Text(kEnterMessageMessage);
+    return {};
+}
+
+long long ReadTaskId(const QString& content) {
+    const QStringView rest = QStringView(content).mid(content.indexOf(u':') + 1);
+    qsizetype digits = 0;
+    while (digits < rest.size() && rest[digits] >= u'0' && rest[digits] <= u'9') ++digits;
+    return DecimalValue(rest.first(digits));
+}
+
+SendOutcome SendComposedSms(Session& session, const ComposedSms& sms) {
+    Notifier& notifier = session.Notify();
+    if (const QString problem = CheckComposedSms(sms, session.Ports()); !problem.isEmpty()) {
+        notifier.Notify(problem);
+        return SendOutcome::Refused;
+    }
+    const ExchangeOutcome outcome =
+        PostEvent(session.Settings().Snapshot(), Endpoint::TaskHandle,
+                  requests::TxSms(sms.numbersText, MakePortList(sms), sms.encoding, sms.messageText));
+    if (outcome.result != 0) {
+        session.Log().WriteRunLog(Text(kSendSmsPostErrorLog));
+        notifier.Notify(Text(kPostErrorMessage));
+        return SendOutcome::Refused;
+    }
+    QString content = outcome.reply;
+    if (CheckReply(content, session.Log()) != 0) {
+        notifier.Notify(Text(kDecodeErrorMessage));
+        return SendOutcome::Refused;
+    }
+    const long long taskId = ReadTaskId(content);
+    if (taskId > kTaskIds - 1) {
+        // The gateway has the message already; sending again would duplicate it.
+        notifier.Notify(Text(kTaskIdTooLargeMessage));
+        return SendOutcome::NotRecordable;
+    }
+    session.Tasks().RecordTask(int(taskId), sms.numbersText, sms.messageText, session.Clock()());
+    return SendOutcome::Sent;
+}

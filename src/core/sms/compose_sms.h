@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "api/requests.h"
+#include "device/port_state.h"
+
+class Session;
+
+// What the compose dialog (or `vuvozaz-cli send`) hands over to be sent.
+struct ComposedSms {
+    QString numbersText;  // as typed: commas, blanks, "+" and line feeds kept
+    QString messageText;
+    bool autoPorts = false;
+    std::array<bool, kMaxPorts> portChecked{};  // port p at index p - 1
+    SmsEncoding encoding = SmsEncoding::Gsm7Bit;
+};
+
+// "-1" with auto ports, else the checked ports ascending, "1,3,17"; empty if none.
+QString MakePortList(const ComposedSms& sms);
+
+// The first check the message fails, in the dialog's order, or an empty text.
+// `ports` tells which ports are usable.
+QString CheckComposedSms(const ComposedSms& sms, const PortStatus& ports);
+
+enum class SendOutcome {
+    Refused,         // a check, the post or the reply failed: the dialog stays open
+    Sent,            // accepted and recorded
+    NotRecordable,   // accepted, but its task id has no row in the send-task table
+};
+
+// Checks, posts txsms, reads the task id and records the task, telling the
+// operator through the session's notifier at the first failure.
+SendOutcome SendComposedSms(Session& session, const ComposedSms& sms);
+
+// The task id of a txsms reply's content: the leading digits after its first ":".
+long long ReadTaskId(const QString& content);

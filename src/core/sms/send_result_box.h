@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <vector>
+
+class Session;
+
+// One row of the "SMS Send Result" list.
+struct SendResultRow {
+    QString taskId;
+    QString phoneNum;
+    QString port;
+    QString message;
+    QString time;
+    QString state;  // "succeed" or "failed"
+};
+
+// The send-result list as a model ("num" is the row's position, computed) over
+// our own rows, kept in sendsms.txt in the session's working directory.
+class SendResultBox : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { NumColumn, TaskIdColumn, PhoneNumColumn, PortColumn, MessageColumn, TimeColumn,
+                  StateColumn, ColumnCount };
+
+    explicit SendResultBox(Session& session, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const SendResultRow& Row(int row) const;
+
+    // Reads sendsms.txt (creating it empty); false when it cannot be opened.
+    bool LoadBox();
+    // Rewrites sendsms.txt from the list.
+    void SaveBox();
+    // Moves every final result from the send-task table to the top of the
+    // list, last record on top, and saves once; does nothing while the
+    // poller holds the table.
+    void HarvestResults();
+    void EmptyBox();
+    void DeleteRow(int row);
+    // "Send SMS to ...", the selection box's text; all fields empty for -1.
+    QString SelectionText(int row) const;
+};

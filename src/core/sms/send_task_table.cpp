@@ -1,0 +1,33 @@
+#include "send_task_table.h"
+
+#include "api/format_wide.h"
+
+namespace {
+constexpr char16_t kSendTimeTemplate[] = u"%04d-%02d-%02d %02d:%02d:%02d";
+}
+
+QString SendTimeText(const QDateTime& time) {
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return FormatWide(kSendTimeTemplate, date.year(), date.month(), date.day(), clock.hour(),
+                      clock.minute(), clock.second());
+}
+
+void SendTaskTable::RecordTask(int taskId, const QString& numbersText, const QString& messageText,
+                               const QDateTime& now) {
+    if (taskId < 0 || taskId >= kTaskIds) return;  // the table has no row for it
+    std::lock_guard guard(lock_);
+    const QString sendTime = SendTimeText(now);
+    int stored = 0;
+    for (const QStringView piece : QStringView(numbersText).split(u',')) {
+        if (piece.isEmpty() || stored == kNumbersPerTask) continue;
+        bool duplicate = false;
+        for (int k = 0; k < stored && !duplicate; ++k) duplicate = Slot(taskId, k).phoneNum == piece;
+        if (duplicate) continue;
+        SendTaskSlot& slot = Slot(taskId, stored++);
+        slot.phoneNum = piece.toString();
+        slot.message = messageText;
+        slot.sendTime = sendTime;
+        slot.state = SlotState::Sending;
+    }
+}

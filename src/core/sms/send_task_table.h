@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// Accepted send tasks waiting for their delivery results: one row of 50 slots
+// per gateway task id, allocated once. Shared by the user-interface thread and
+// the result poller; every slot is read and written under Lock() only.
+
+inline constexpr int kTaskIds = 256;
+inline constexpr int kNumbersPerTask = 50;
+inline constexpr int kTaskSlots = kTaskIds * kNumbersPerTask;
+
+enum class SlotState : std::uint8_t {
+    Empty,    // free, or already taken into the result list
+    Sending,  // accepted, result not final yet: polled every pass
+    Sended,   // final result validated, waiting for the harvest
+    Failed,   // polling failed: never polled or harvested again
+};
+
+struct SendTaskSlot {
+    SlotState state = SlotState::Empty;
+    QString phoneNum;
+    QString message;
+    QString sendTime;  // "YYYY-MM-DD hh:mm:ss", when the task was recorded
+    QString result;    // the gateway's result records for this number
+    std::uint8_t resultCount = 0;
+};
+
+class SendTaskTable {
+public:
+    SendTaskTable() : slots_(kTaskSlots) {}
+
+    // SendTaskLock: held for every access to a slot.
+    std::mutex& Lock() { return lock_; }
+
+    // Call with Lock() held.
+    SendTaskSlot& Slot(int taskId, int position) {
+        return slots_[size_t(taskId * kNumbersPerTask + position)];
+    }
+
+    // Records one slot per distinct, non-empty number between the commas of
+    // `numbersText`, in order, for a task id of 0 to 255. Takes the lock.
+    void RecordTask(int taskId, const QString& numbersText, const QString& messageText,
+                    const QDateTime& now);
+
+private:
+    std::vector<SendTaskSlot> slots_;
+    std::mutex lock_;
+};
+
+// "YYYY-MM-DD hh:mm:ss" of a local time, as the result list shows it.
+QString SendTimeText(const QDateTime& time);

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the console says about sending SMS and their results, word for word.
+
+inline constexpr char16_t kSelectPortsMessage[] = u"Please select ports!";
+inline constexpr char16_t kNoUsablePortMessage[] = u"No port can be used!";
+inline constexpr char16_t kEnterNumberMessage[] = u"Please enter number!";
+inline constexpr char16_t kBadNumbersMessage[] =
+    u"Something wrong with the phonenums, should like \"10086,123456\"!";
+inline constexpr char16_t kTooManyNumbersMessage[] = u"Too many phonenums, 50 phonenums max!";
+inline constexpr char16_t kUseUcs2Message[] = u"Please use UCS-2!";
+inline constexpr char16_t kUcs2TooLongMessage[] = u"Message is too long, UCS-2 300 words max!";
+inline constexpr char16_t kGsm7TooLongMessage[] = u"Message is too long, GSM-7bit 600 words max!";
+inline constexpr char16_t kEnterMessageMessage[] = u"Please enter message!";
+inline constexpr char16_t kPostErrorMessage[] = u"Post error! Please check the connection with the device!";
+inline constexpr char16_t kDecodeErrorMessage[] = u"Decode error!";
+inline constexpr char16_t kTaskIdTooLargeMessage[] = u"SendSMS error: TaskID > 255";
+inline constexpr char16_t kImportOpenFailedMessage[] = u"Import phonenums failed, fopen error!";
+inline constexpr char16_t kImportFailedMessage[] = u"Import phonenums failed!";
+inline constexpr char16_t kInitSendSmsFailedMessage[] = u"Init SendSMS failed!";
+
+inline constexpr char16_t kSendSmsPostErrorLog[] = u"post error in SendSMS!\r\n";
+inline constexpr char16_t kResultPostErrorLog[] = u"post error in Get_SendSMSResult!\r\n";
+inline constexpr char16_t kResultNoResultLog[] = u"post get no result in Get_SendSMSResult!\r\n";
+inline constexpr char16_t kSendSmsFileFailedLog[] = u"fopen sendsms.txt failed!\r\n";
+
+inline constexpr char16_t kSendResultFileName[] = u"sendsms.txt";
