@@ -43,3 +43,21 @@ inline constexpr char16_t kAboutSecondLine[] = u"Operator console for multi-port
 
 // The USSD box page.
 inline constexpr char16_t kUssdPortLabel[] = u"port :";
+
+// The compose-SMS dialog; port boxes read "port1" to "port32".
+inline constexpr char16_t kPhoneNumsLabel[] = u"phone nums :";
+inline constexpr char16_t kImportButton[] = u"import";
+inline constexpr char16_t kAutoPortsBox[] = u"auto ports";
+inline constexpr char16_t kEncodingLabel[] = u"encoding :";
+inline constexpr char16_t kGsm7BitItem[] = u"GSM-7bit";
+inline constexpr char16_t kUcs2Item[] = u"UCS2";
+inline constexpr char16_t kPortsGroup[] = u"ports";
+inline constexpr char16_t kPortBoxPrefix[] = u"port";
+inline constexpr char16_t kImportCaption[] = u"Open";
+inline constexpr char16_t kImportFilter[] = u"all files(*.*)";
+
+// The send-result page.
+inline constexpr char16_t kSelectedMessageLabel[] = u"The message you selected :";
+inline constexpr char16_t kEmptyButton[] = u"empty";
+inline constexpr char16_t kDeleteButton[] = u"Delete";
+inline constexpr char16_t kForwardButton[] = u"Forward";

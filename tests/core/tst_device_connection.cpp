@@ -6,6 +6,7 @@
 #include "device/device_connection.h"
 #include "fixed_clock.h"
 #include "recording_notifier.h"
+#include "run_log_bytes.h"
 #include "scripted_server.h"
 #include "session.h"
 #include "temp_work_dir.h"
@@ -13,7 +14,6 @@
 namespace {
 
 const std::string kFourPorts = "{\"result\":\"ok\",\"content\":\"portnum:4;portstate:0,0,2,14;\"}";
-const QString kLogPrefix = QStringLiteral("2016-03-07 09:05:03   ");
 
 // A console on a temporary directory, set to talk to `address`.
 struct Console {
@@ -44,9 +44,7 @@ struct Console {
     mutable DeviceConnection connection{session};
 };
 
-QByteArray LogOf(const QString& text) {
-    return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(kLogPrefix + text + QStringLiteral("\r\n"));
-}
+QByteArray LogOf(const QString& text) { return RunLogBytesAtFixedTime({text}); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 
 #include "api/requests.h"
 #include "device/connection_settings.h"
@@ -12,4 +13,6 @@ struct ExchangeOutcome {
     QString reply;
 };
 
-ExchangeOutcome PostEvent(const ConnectionSettings& settings, Endpoint endpoint, const QString& body);
+// Setting `abort` (when given) ends an exchange in flight within about a second.
+ExchangeOutcome PostEvent(const ConnectionSettings& settings, Endpoint endpoint, const QString& body,
+                          const std::atomic<bool>* abort = nullptr);

@@ -17,6 +17,12 @@ constexpr long kTotalTimeoutSeconds = 50;
 // carries the credentials, so it is dropped.
 int DiscardTrace(CURL*, curl_infotype, char*, size_t, void*) { return 0; }
 
+// libcurl asks this at least once a second while it waits; non-zero ends the
+// exchange with CURLE_ABORTED_BY_CALLBACK.
+int CheckAbort(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
+
 // The Basic credentials travel in the Authorization header: never print them.
 QByteArray MaskAuthorization(const QByteArray& headers) {
     static constexpr QByteArrayView kName = "authorization:";
@@ -71,7 +77,7 @@ int TraceExchange(CURL*, curl_infotype kind, char* block, size_t length, void*) 
 }
 
 int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArray& reply,
-                bool debug, const QByteArray& url) {
+                bool debug, const QByteArray& url, const std::atomic<bool>* abort) {
     InitHttpTransport();
     const QByteArray userPassword =
         WideToUtf8(credentials.userName + QChar(u':') + credentials.password);
@@ -105,6 +111,11 @@ int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArr
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    if (abort != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, abort);
+    }
 
     return curl_easy_perform(curl);
 }

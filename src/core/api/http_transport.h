@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstddef>
 
 // One blocking, authenticated HTTP POST per exchange with the gateway, each on
@@ -21,9 +22,10 @@ void InitHttpTransport();
 // Posts `body` (up to its first zero byte) to `url` with HTTP Basic
 // authentication and appends the reply body to `reply`. Returns libcurl's
 // result code: 0 when the exchange completed, whatever the HTTP status.
-// With `debug`, the exchange is traced on standard output.
+// With `debug`, the exchange is traced on standard output. Once `abort` (when
+// given) is set, the exchange gives up within about a second.
 int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArray& reply,
-                bool debug, const QByteArray& url);
+                bool debug, const QByteArray& url, const std::atomic<bool>* abort = nullptr);
 
 // libcurl's write callback: appends the block to the QByteArray at `reply`.
 size_t WriteReply(char* block, size_t size, size_t count, void* reply);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class Session;
@@ -23,7 +25,11 @@ public:
     void RunPass();
 
 private:
+    void Run(std::stop_token stop);
+
     Session& session_;
     std::atomic<bool> stopping_{false};
+    std::mutex pauseLock_;
+    std::condition_variable_any pause_;
     std::jthread thread_;
 };

@@ -46,4 +46,15 @@ public:
     void DeleteRow(int row);
     // "Send SMS to ...", the selection box's text; all fields empty for -1.
     QString SelectionText(int row) const;
+
+private:
+    // Newest last, so that new rows go on top without moving the others:
+    // row r of the list is rows_[size - 1 - r].
+    const SendResultRow& At(int row) const { return rows_[rows_.size() - 1 - size_t(row)]; }
+    QString FilePath() const;
+    // Puts `added` on top, the last of them first, and saves.
+    void AddOnTop(std::vector<SendResultRow> added);
+
+    Session& session_;
+    std::vector<SendResultRow> rows_;
 };

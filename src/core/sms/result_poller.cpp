@@ -1,0 +1,95 @@
+#include "result_poller.h"
+
+#include <chrono>
+
+#include "api/check_reply.h"
+#include "api/device_exchange.h"
+#include "sms/result_records.h"
+#include "sms/send_task_table.h"
+#include "sms/sms_messages.h"
+#include "session.h"
+#include "text/decimal_value.h"
+
+namespace {
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+enum class PollVerdict { Pending, NoResult, Final };
+
+// Reads a querytxsms content: "A:B:N:...;RECORD;RECORD..." with N records.
+PollVerdict ReadResults(const QString& content, SendTaskSlot& slot) {
+    const qsizetype headerEnd = content.indexOf(u';');
+    if (headerEnd < 0) return PollVerdict::Pending;
+    const QStringView header = QStringView(content).first(headerEnd);
+    const qsizetype first = header.indexOf(u':');
+    const qsizetype second = first < 0 ? -1 : header.indexOf(u':', first + 1);
+    const qsizetype third = second < 0 ? -1 : header.indexOf(u':', second + 1);
+    if (third < 0) return PollVerdict::Pending;
+
+    const auto count = std::uint8_t(DecimalValue(header.sliced(second + 1, third - second - 1)));
+    if (count == 0) return PollVerdict::NoResult;
+    const QStringView records = QStringView(content).sliced(headerEnd + 1);
+    if (!ValidateResults(count, records)) return PollVerdict::Pending;
+    slot.resultCount = count;
+    slot.result = records.toString();
+    return PollVerdict::Final;
+}
+
+}  // namespace
+
+ResultPoller::ResultPoller(Session& session) : session_(session) {}
+
+ResultPoller::~ResultPoller() {
+    stopping_ = true;
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
+}
+
+void ResultPoller::Start() {
+    thread_ = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
+}
+
+void ResultPoller::Run(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        RunPass();
+        std::unique_lock lock(pauseLock_);
+        pause_.wait_for(lock, stop, std::chrono::milliseconds(kPauseMs), [] { return false; });
+    }
+}
+
+void ResultPoller::RunPass() {
+    SendTaskTable& table = session_.Tasks();
+    std::lock_guard guard(table.Lock());
+    for (int taskId = 0; taskId < kTaskIds; ++taskId) {
+        for (int position = 0; position < kNumbersPerTask; ++position) {
+            SendTaskSlot& slot = table.Slot(taskId, position);
+            if (slot.state != SlotState::Sending) continue;
+
+            const ExchangeOutcome outcome =
+                PostEvent(session_.Settings().Snapshot(), Endpoint::QueryInfo,
+                          requests::QueryTxSms(taskId, slot.phoneNum), &stopping_);
+            // An exchange cut short by shutdown says nothing about the slot.
+            if (stopping_) return;
+            if (outcome.result != 0) {
+                slot.state = SlotState::Failed;
+                session_.Log().WriteRunLog(Text(kResultPostErrorLog));
+                continue;
+            }
+            QString content = outcome.reply;
+            if (CheckReply(content, session_.Log()) != 0) {
+                slot.state = SlotState::Failed;
+                continue;
+            }
+            switch (ReadResults(content, slot)) {
+                case PollVerdict::Pending: break;
+                case PollVerdict::NoResult:
+                    slot.state = SlotState::Failed;
+                    session_.Log().WriteRunLog(Text(kResultNoResultLog));
+                    break;
+                case PollVerdict::Final: slot.state = SlotState::Sended; break;
+            }
+        }
+    }
+}

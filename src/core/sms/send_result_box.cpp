@@ -1,0 +1,199 @@
+#include "send_result_box.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <mutex>
+
+#include "api/format_wide.h"
+#include "api/utf16le.h"
+#include "sms/box_text.h"
+#include "sms/result_records.h"
+#include "sms/send_task_table.h"
+#include "sms/sms_messages.h"
+#include "session.h"
+
+namespace {
+
+constexpr const char16_t* kColumnCaptions[SendResultBox::ColumnCount] = {
+    u"num", u"taskid", u"phonenum", u"port", u"message body", u"time", u"state"};
+constexpr char16_t kSucceededState[] = u"succeed";
+constexpr char16_t kFailedState[] = u"failed";
+constexpr int kDeliveredCode = 3;
+
+// position, task id, number, port, time, state, escaped message
+constexpr char16_t kLineTemplate[] = u"%d|%s|%s|%s|%s|%s|%s\n";
+constexpr char16_t kSelectionTemplate[] = u"Send SMS to %s \r\nPort: %s   %s   \r\n%s";
+constexpr int kLineFields = 7;
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+QString FromUtf16Le(QByteArrayView bytes) {
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(bytes.data(), text.size(), text.data());
+    return text;
+}
+
+// A file line split at its first six "|"; fields a short line lacks stay empty.
+SendResultRow ReadLine(QStringView line) {
+    QStringView fields[kLineFields];
+    int field = 0;
+    for (; field < kLineFields - 1; ++field) {
+        const qsizetype bar = line.indexOf(u'|');
+        if (bar < 0) break;
+        fields[field] = line.first(bar);
+        line = line.sliced(bar + 1);
+    }
+    fields[field] = line;
+    return {fields[1].toString(), fields[2].toString(), fields[3].toString(),
+            UnescapeFromFile(fields[6]), fields[4].toString(), fields[5].toString()};
+}
+
+}  // namespace
+
+SendResultBox::SendResultBox(Session& session, QObject* parent)
+    : QAbstractTableModel(parent), session_(session) {}
+
+int SendResultBox::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int SendResultBox::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SendResultBox::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole) return {};
+    const SendResultRow& row = At(index.row());
+    switch (index.column()) {
+        case NumColumn: return QString::number(index.row());
+        case TaskIdColumn: return row.taskId;
+        case PhoneNumColumn: return row.phoneNum;
+        case PortColumn: return row.port;
+        case MessageColumn: return row.message;
+        case TimeColumn: return row.time;
+        case StateColumn: return row.state;
+        default: return {};
+    }
+}
+
+QVariant SendResultBox::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount) {
+        return {};
+    }
+    return Text(kColumnCaptions[section]);
+}
+
+const SendResultRow& SendResultBox::Row(int row) const { return At(row); }
+
+QString SendResultBox::FilePath() const {
+    return session_.WorkDir().filePath(Text(kSendResultFileName));
+}
+
+bool SendResultBox::LoadBox() {
+    beginResetModel();
+    rows_.clear();
+    QFile file(FilePath());
+    // Opened for update so that a missing file is created empty.
+    const bool opened = file.open(QIODevice::ReadWrite);
+    if (opened) {
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith(kUtf16LeByteOrderMark)) bytes.remove(0, 2);
+        const QString text = FromUtf16Le(bytes);
+        for (QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+            if (line.contains(u'|')) rows_.push_back(ReadLine(line));
+        }
+        // The file holds the top row first.
+        std::reverse(rows_.begin(), rows_.end());
+    }
+    endResetModel();
+    return opened;
+}
+
+void SendResultBox::SaveBox() {
+    QFile file(FilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!rows_.empty()) session_.Log().WriteRunLog(Text(kSendSmsFileFailedLog));
+        return;
+    }
+    QString text;
+    for (int row = 0; row < rowCount(); ++row) {
+        const SendResultRow& r = At(row);
+        text += FormatWide(kLineTemplate, row, r.taskId, r.phoneNum, r.port, r.time, r.state,
+                           EscapeForFile(r.message));
+    }
+    file.write(kUtf16LeByteOrderMark, 2);
+    file.write(ToUtf16Le(text));
+}
+
+void SendResultBox::HarvestResults() {
+    SendTaskTable& table = session_.Tasks();
+    std::unique_lock lock(table.Lock(), std::try_to_lock);
+    if (!lock.owns_lock()) return;
+
+    std::vector<SendResultRow> added;
+    auto addRecord = [&](int taskId, QStringView text, SendTaskSlot& slot) {
+        const ResultRecord record = SplitResultRecord(text);
+        if (!record.final) return;
+        added.push_back({QString::number(taskId), record.phoneNum, record.port, slot.message,
+                         slot.sendTime,
+                         Text(record.code == kDeliveredCode ? kSucceededState : kFailedState)});
+        slot.state = SlotState::Empty;
+    };
+    for (int taskId = 0; taskId < kTaskIds; ++taskId) {
+        for (int position = 0; position < kNumbersPerTask; ++position) {
+            SendTaskSlot& slot = table.Slot(taskId, position);
+            if (slot.state != SlotState::Sended || slot.resultCount == 0) continue;
+            QStringView rest = slot.result;
+            for (int piece = 1; piece < slot.resultCount; ++piece) {
+                const qsizetype end = rest.indexOf(u';');
+                if (end < 0) continue;
+                addRecord(taskId, rest.first(end), slot);
+                rest = rest.sliced(end + 1);
+            }
+            addRecord(taskId, rest, slot);
+        }
+    }
+    if (!added.empty()) AddOnTop(std::move(added));
+}
+
+void SendResultBox::AddOnTop(std::vector<SendResultRow> added) {
+    const int moved = rowCount();
+    beginInsertRows({}, 0, int(added.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
+    endInsertRows();
+    // The rows below moved down, so their positions changed.
+    if (moved > 0) {
+        Q_EMIT dataChanged(index(rowCount() - moved, NumColumn), index(rowCount() - 1, NumColumn),
+                           {Qt::DisplayRole});
+    }
+    SaveBox();
+}
+
+void SendResultBox::EmptyBox() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+    SaveBox();
+}
+
+void SendResultBox::DeleteRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.end() - 1 - row);
+    endRemoveRows();
+    if (row < rowCount()) {
+        Q_EMIT dataChanged(index(row, NumColumn), index(rowCount() - 1, NumColumn),
+                           {Qt::DisplayRole});
+    }
+    SaveBox();
+}
+
+QString SendResultBox::SelectionText(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return FormatWide(kSelectionTemplate, QString(), QString(), QString(), QString());
+    }
+    const SendResultRow& r = At(row);
+    return FormatWide(kSelectionTemplate, r.phoneNum, r.port, r.time, r.message);
+}
