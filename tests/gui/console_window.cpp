@@ -6,7 +6,15 @@
 #include "find_controls.h"
 #include "scripted_server.h"
 
-ConsoleWindow::ConsoleWindow() {
+namespace {
+QDir Prepared(const TempWorkDir& dir, const std::function<void(const TempWorkDir&)>& prepare) {
+    if (prepare) prepare(dir);
+    return dir.Dir();
+}
+}  // namespace
+
+ConsoleWindow::ConsoleWindow(const std::function<void(const TempWorkDir&)>& prepare)
+    : session(Prepared(dir, prepare), SystemLocalTime, notifier) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) qWarning("the main window was not exposed");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 #include "app/vuvozaz_dlg.h"
 #include "dialog_operator.h"
@@ -14,7 +15,9 @@ class ScriptedServer;
 // A console's main window, shown, on a temporary directory: what it tells the
 // operator is recorded and its dialogs are answered by `dialogs`.
 struct ConsoleWindow {
-    ConsoleWindow();
+    // `prepare` writes the files the console should find in its directory
+    // when it starts.
+    explicit ConsoleWindow(const std::function<void(const TempWorkDir&)>& prepare = {});
 
     // Clicks the command button with that caption.
     void Press(const QString& caption);
@@ -26,7 +29,7 @@ struct ConsoleWindow {
 
     TempWorkDir dir;
     RecordingNotifier notifier;
-    Session session{dir.Dir(), SystemLocalTime, notifier};
+    Session session;
     DialogOperator dialogs;
     CVuvozazDlg window{session};
 };

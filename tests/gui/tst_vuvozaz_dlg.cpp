@@ -65,7 +65,9 @@ private Q_SLOTS:
 
         QCOMPARE(console.window.windowTitle(), QStringLiteral("Vuvozaz"));
         QVERIFY(!console.window.windowIcon().pixmap(32, 32).isNull());
-        QList<QPushButton*> buttons = console.window.findChildren<QPushButton*>();
+        // The command row; the pages hold buttons of their own.
+        QList<QPushButton*> buttons =
+            console.window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
         std::sort(buttons.begin(), buttons.end(),
                   [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
         QStringList captions;
@@ -108,14 +110,21 @@ private Q_SLOTS:
     void guardedButtonsNeedAConnection_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("connected");
+        QTest::addColumn<QStringList>("opens");  // captions of what opens once connected
         for (const char* caption : {"sendsms", "sendussd", "Deletesms", "Deleteussd", "test"}) {
-            QTest::addRow("%s before connecting", caption) << QString::fromLatin1(caption) << false;
-            QTest::addRow("%s once connected", caption) << QString::fromLatin1(caption) << true;
+            // The compose dialog has no title; the other dialogs have not arrived yet.
+            const QStringList opens = qstrcmp(caption, "sendsms") == 0 ? QStringList{QString()}
+                                                                      : QStringList();
+            QTest::addRow("%s before connecting", caption)
+                << QString::fromLatin1(caption) << false << opens;
+            QTest::addRow("%s once connected", caption)
+                << QString::fromLatin1(caption) << true << opens;
         }
     }
     void guardedButtonsNeedAConnection() {
         QFETCH(QString, caption);
         QFETCH(bool, connected);
+        QFETCH(QStringList, opens);
         ScriptedServer server;
         ConsoleWindow console;
         QStringList expectedTexts;
@@ -133,6 +142,7 @@ private Q_SLOTS:
         console.Press(caption);
 
         QCOMPARE(console.notifier.texts, expectedTexts);
+        if (connected) expectedDialogs << opens;
         QCOMPARE(console.dialogs.Captions(), expectedDialogs);
         QCOMPARE(server.Requests().size(), size_t(connected ? 1 : 0));
     }

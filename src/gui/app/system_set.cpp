@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "button_row.h"
 #include "device/device_messages.h"
 #include "label_for.h"
 #include "session.h"
@@ -42,16 +43,11 @@ SystemSet::SystemSet(Session& session, QWidget* parent) : QDialog(parent), sessi
     auto* cancel = new QPushButton(Text(kCancelButton));
     connect(ok, &QPushButton::clicked, this, &SystemSet::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addSpacing(12);
-    layout->addLayout(buttons);
+    layout->addLayout(CenteredButtonRow({ok, cancel}));
 }
 
 void SystemSet::OnOk() {

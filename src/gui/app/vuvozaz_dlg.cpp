@@ -20,6 +20,7 @@
 #include "sms/recv_sms_rx.h"
 #include "sms/recv_sms_tx.h"
 #include "sms/send_sms.h"
+#include "sms/to_send_sms.h"
 #include "system_set.h"
 #include "ussd/recv_ussd.h"
 #include "window_texts.h"
@@ -63,7 +64,7 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
     commands->addStretch();
 
     tabs_ = new QTabWidget;
-    AddPage(new SendSms, kSendResultTab);
+    AddPage(new SendSms(session_), kSendResultTab);
     AddPage(new RecvSms_Rx, kReceivingBoxTab);
     AddPage(new RecvSms_Tx, kSendingBoxTab);
     RecvUssd* recvUssd = AddPage(new RecvUssd(session_), kUssdBoxTab);
@@ -127,12 +128,14 @@ void CVuvozazDlg::OnSystem() {
     if (ModalRunner::Run(settings) == QDialog::Accepted) connection_.Connect();
 }
 
-// The dialogs behind these buttons arrive with their own subsystems; until
-// then each button only insists on a connection.
 void CVuvozazDlg::OnSendSms() {
-    RequireConnected();
+    if (!RequireConnected()) return;
+    ToSendSMS compose(session_, this);
+    ModalRunner::Run(compose);
 }
 
+// The dialogs behind these buttons arrive with their own subsystems; until
+// then each button only insists on a connection.
 void CVuvozazDlg::OnSendUssd() {
     RequireConnected();
 }

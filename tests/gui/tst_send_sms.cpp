@@ -1,0 +1,308 @@
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QtTest>
+
+#include "console_window.h"
+#include "find_controls.h"
+#include "scripted_server.h"
+#include "sms/to_send_sms.h"
+
+namespace {
+
+const std::string kFourPorts = "{\"result\":\"ok\",\"content\":\"portnum:4;portstate:0,0,0,0;\"}";
+const QString kConnectFirst = QStringLiteral("Please set \"system\" to connect the device first!");
+const QString kSelectedLabel = QStringLiteral("The message you selected :");
+const QString kResultFile = QStringLiteral("sendsms.txt");
+
+// Five results as sendsms.txt keeps them (time and state before the message;
+// U+007F for each character of a line break).
+const QStringList kFiveLines{
+    "0|7|10086|1|2024-05-06 07:08:09|succeed|hello\x7f\x7f",
+    "1|7|10010|2|2024-05-06 07:08:09|failed|bye\x7f",
+    "2|6|123456|3|2024-05-05 10:00:00|succeed|third",
+    "3|5|555|4|2024-05-04 10:00:00|failed|fourth",
+    "4|4|666|1|2024-05-03 10:00:00|succeed|fifth",
+};
+
+// The bytes of a result file: UTF-16LE after its byte-order mark, one line per row.
+QByteArray ResultFile(const QStringList& lines) {
+    QString text = QStringLiteral("\uFEFF");
+    for (const QString& line : lines) text += line + u'\n';
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// Lines or rows, "num|...", numbered anew from `first` on.
+QStringList Renumbered(const QStringList& lines, int first) {
+    QStringList renumbered;
+    for (const QString& line : lines)
+        renumbered << QString::number(first + renumbered.size()) + line.mid(line.indexOf(u'|'));
+    return renumbered;
+}
+
+void WriteFiveResults(const TempWorkDir& dir) {
+    QFile file(dir.FilePath(kResultFile));
+    if (!file.open(QIODevice::WriteOnly) || file.write(ResultFile(kFiveLines)) < 0)
+        qWarning("sendsms.txt was not written");
+}
+
+QWidget* Page(const QWidget& window) {
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->accessibleName() == u"SMS Send Result") return widget;
+    }
+    return nullptr;
+}
+
+// The page of the console's "SMS Send Result" tab, as the operator uses it.
+struct ResultPage {
+    explicit ResultPage(ConsoleWindow& console) : console(console), page(Page(console.window)) {
+        if (!page) return;
+        list = page->findChild<QTableView*>();
+        selection = ControlLabelled<QPlainTextEdit>(*page, kSelectedLabel);
+    }
+
+    // Each row as "num|taskid|phonenum|port|message body|time|state".
+    QStringList Rows() const {
+        QStringList rows;
+        const QAbstractItemModel& model = *list->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model.columnCount(); ++column)
+                cells << model.index(row, column).data().toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+    void ClickRow(int row) {
+        const QRect cell = list->visualRect(list->model()->index(row, 2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    void ClickBelowTheRows() {
+        const QPoint below(20, list->viewport()->height() - 5);
+        QVERIFY(!list->indexAt(below).isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    }
+    void Press(const QString& caption) { ClickButton(*page, caption); }
+
+    ConsoleWindow& console;
+    QWidget* page;
+    QTableView* list = nullptr;
+    QPlainTextEdit* selection = nullptr;
+};
+
+}  // namespace
+
+class SendSmsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { InitHttpTransport(); }
+
+    void showsTheResultFile() {
+        ConsoleWindow console(WriteFiveResults);
+        ResultPage results(console);
+        QVERIFY(results.list && results.selection);
+
+        QCOMPARE(results.list->selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(results.selection->isReadOnly());
+        QStringList headers;
+        for (int column = 0; column < results.list->model()->columnCount(); ++column)
+            headers << results.list->model()->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(headers, QStringList({"num", "taskid", "phonenum", "port", "message body",
+                                       "time", "state"}));
+        QCOMPARE(results.Rows().size(), 5);
+        QCOMPARE(results.Rows()[2],
+                 QStringLiteral("2|6|123456|3|third|2024-05-05 10:00:00|succeed"));
+        QCOMPARE(console.notifier.texts, QStringList());
+    }
+
+    void anUnreadableFileIsReportedAtStart() {
+        ConsoleWindow console(
+            [](const TempWorkDir& dir) { QVERIFY(dir.Dir().mkdir(kResultFile)); });
+        ResultPage results(console);
+
+        QCOMPARE(console.notifier.texts, QStringList{"Init SendSMS failed!"});
+        QCOMPARE(results.Rows(), QStringList());
+    }
+
+    void aClickShowsTheSelection_data() {
+        QTest::addColumn<int>("row");  // -1: below the rows, with none selected
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a row") << 1
+                               << "Send SMS to 10010 \nPort: 2   2024-05-06 07:08:09   \nbye\n";
+        QTest::newRow("no row") << -1 << "Send SMS to  \nPort:       \n";
+    }
+    void aClickShowsTheSelection() {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        ConsoleWindow console(WriteFiveResults);
+        ResultPage results(console);
+        QVERIFY(results.list && results.selection);
+        QCOMPARE(results.selection->toPlainText(), QString());
+
+        if (row < 0) {
+            results.ClickBelowTheRows();
+        } else {
+            results.ClickRow(row);
+        }
+
+        QCOMPARE(results.selection->toPlainText(), text);
+    }
+
+    void deleteTakesOutTheSelectedRow() {
+        ScriptedServer server;
+        server.QueueBody(kFourPorts);
+        ConsoleWindow console(WriteFiveResults);
+        console.ConnectTo(server);
+        ResultPage results(console);
+        QVERIFY(results.list && results.selection);
+        const QStringList before = results.Rows();
+        results.ClickRow(2);
+        QVERIFY(!results.selection->toPlainText().isEmpty());
+
+        results.Press(QStringLiteral("Delete"));
+
+        QCOMPARE(results.Rows(), Renumbered({before[0], before[1], before[3], before[4]}, 0));
+        QCOMPARE(results.selection->toPlainText(), QString());
+        QCOMPARE(console.dir.ReadBytes(kResultFile),
+                 ResultFile(Renumbered(
+                     {kFiveLines[0], kFiveLines[1], kFiveLines[3], kFiveLines[4]}, 0)));
+
+        // The mark stays on the third line: Delete again takes the row that moved up.
+        results.Press(QStringLiteral("Delete"));
+        QCOMPARE(results.Rows(), Renumbered({before[0], before[1], before[4]}, 0));
+        QCOMPARE(console.notifier.texts, QStringList{"Succeed to connect the device!"});
+    }
+
+    void emptyClearsTheListAndItsFile() {
+        ScriptedServer server;
+        server.QueueBody(kFourPorts);
+        ConsoleWindow console(WriteFiveResults);
+        console.ConnectTo(server);
+        ResultPage results(console);
+        QVERIFY(results.list && results.selection);
+        results.ClickRow(0);
+
+        results.Press(QStringLiteral("empty"));
+
+        QCOMPARE(results.Rows(), QStringList());
+        QCOMPARE(results.selection->toPlainText(), QString());
+        QCOMPARE(console.dir.ReadBytes(kResultFile), QByteArray("\xFF\xFE", 2));
+    }
+
+    void forwardOpensTheComposeDialogWithTheMessage_data() {
+        QTest::addColumn<int>("row");  // -1: none selected
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ending in CR LF") << 0 << "hello";
+        QTest::newRow("ending in LF") << 1 << "bye";
+        QTest::newRow("without a break") << 2 << "third";
+        QTest::newRow("no row selected") << -1 << "";
+    }
+    void forwardOpensTheComposeDialogWithTheMessage() {
+        QFETCH(int, row);
+        QFETCH(QString, message);
+        ScriptedServer server;
+        server.QueueBody(kFourPorts);
+        ConsoleWindow console(WriteFiveResults);
+        console.ConnectTo(server);
+        ResultPage results(console);
+        QVERIFY(results.list);
+        if (row >= 0) results.ClickRow(row);
+        QString shown = QStringLiteral("no compose dialog");
+        QString numbers;
+        console.dialogs.Queue([&](QDialog& dialog) {
+            auto* compose = qobject_cast<ToSendSMS*>(&dialog);
+            if (!compose) return;
+            shown = compose->MessageText();
+            numbers = compose->NumbersText();
+        });
+
+        results.Press(QStringLiteral("Forward"));
+
+        QCOMPARE(shown, message);
+        QCOMPARE(numbers, QString());
+        QCOMPARE(results.Rows().size(), 5);
+        QCOMPARE(server.Requests().size(), size_t(1));
+    }
+
+    void buttonsNeedAConnection_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("Delete") << "Delete";
+        QTest::newRow("Forward") << "Forward";
+    }
+    void buttonsNeedAConnection() {
+        QFETCH(QString, caption);
+        ConsoleWindow console(WriteFiveResults);
+        ResultPage results(console);
+        QVERIFY(results.list && results.selection);
+        results.ClickRow(1);
+        const QString selected = results.selection->toPlainText();
+
+        results.Press(caption);
+
+        QCOMPARE(console.notifier.texts, QStringList{kConnectFirst});
+        QCOMPARE(console.dialogs.Captions(), QStringList());
+        QCOMPARE(results.Rows().size(), 5);
+        QCOMPARE(results.selection->toPlainText(), selected);
+        QCOMPARE(console.dir.ReadBytes(kResultFile), ResultFile(kFiveLines));
+    }
+
+    void aDeliveredMessageArrivesOnTop() {
+        ScriptedServer server;
+        server.QueueBody(kFourPorts);
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"taskid:9\"}");
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"9:10086:1:0;2:10086:3\"}");
+        ConsoleWindow console(WriteFiveResults);
+        console.ConnectTo(server);
+        ResultPage results(console);
+        QVERIFY(results.list);
+        console.dialogs.Queue([](QDialog& dialog) {
+            auto* compose = qobject_cast<ToSendSMS*>(&dialog);
+            if (!compose) return;
+            compose->SetNumbersText(QStringLiteral("10086"));
+            compose->SetMessageText(QStringLiteral("news"));
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+                if (box->text() == u"auto ports") box->setChecked(true);
+            }
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+
+        console.Press(QStringLiteral("sendsms"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(results.Rows().size(), 6, 10000);
+        const QString top = results.Rows()[0];
+        QVERIFY2(top.startsWith(u"0|9|10086|2|news|") && top.endsWith(u"|succeed"), qPrintable(top));
+        QCOMPARE(results.Rows()[1],
+                 QStringLiteral("1|7|10086|1|hello\r\n|2024-05-06 07:08:09|succeed"));
+        // In the file the time and the state come before the message.
+        const QString topLine =
+            top.section(u'|', 0, 3) + u'|' + top.section(u'|', 5, 6) + QStringLiteral("|news");
+        QCOMPARE(console.dir.ReadBytes(kResultFile),
+                 ResultFile(QStringList{topLine} + Renumbered(kFiveLines, 1)));
+        QCOMPARE(server.Requests()[2].body,
+                 std::string("{\"event\":\"querytxsms\",\"taskid\":\"9\",\"num\":\"10086\"}"));
+    }
+
+    // The poller may be waiting on a slow gateway when the operator quits.
+    void closingTheWindowMidPollEndsWithinASecond() {
+        ScriptedServer server;
+        server.QueueBody(kFourPorts);
+        server.Queue({200, "{\"result\":\"ok\",\"content\":\"1:1:1:0;1:10086:3\"}",
+                      std::chrono::seconds(10), false});
+        auto console = std::make_unique<ConsoleWindow>();
+        console->ConnectTo(server);
+        console->session.Tasks().RecordTask(1, QStringLiteral("10086"), QStringLiteral("m"),
+                                            QDateTime::currentDateTime());
+        QVERIFY(server.WaitForRequests(2, std::chrono::seconds(5)));
+
+        QElapsedTimer closing;
+        closing.start();
+        console.reset();
+
+        QVERIFY2(closing.elapsed() < 1000, qPrintable(QString::number(closing.elapsed())));
+    }
+};
+
+QTEST_MAIN(SendSmsTest)
+#include "tst_send_sms.moc"

@@ -1,0 +1,313 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "console_window.h"
+#include "find_controls.h"
+#include "app/modal_runner.h"
+#include "scripted_server.h"
+#include "sms/to_send_sms.h"
+
+namespace {
+
+const QString kPhoneNums = QStringLiteral("phone nums :");
+const std::string kTaskAccepted = "{\"result\":\"ok\",\"content\":\"taskid:5\"}";
+
+// A getportinfo reply for a gateway of `count` ports in the states given
+// (every other port idle).
+std::string PortInfo(int count, const QMap<int, int>& states = {}) {
+    QStringList codes;
+    for (int port = 1; port <= count; ++port) codes << QString::number(states.value(port, 0));
+    return QStringLiteral("{\"result\":\"ok\",\"content\":\"portnum:%1;portstate:%2;\"}")
+        .arg(count)
+        .arg(codes.join(u','))
+        .toStdString();
+}
+
+QCheckBox* PortBox(QDialog& dialog, int port) {
+    auto* group = dialog.findChild<QGroupBox*>();
+    if (!group || group->title() != u"ports") return nullptr;
+    for (QCheckBox* box : group->findChildren<QCheckBox*>()) {
+        if (box->text() == QStringLiteral("port%1").arg(port)) return box;
+    }
+    return nullptr;
+}
+
+QPlainTextEdit* NumbersEdit(QDialog& dialog) {
+    return ControlLabelled<QPlainTextEdit>(dialog, kPhoneNums);
+}
+
+// The message edit is the one multi-line edit without a label.
+QPlainTextEdit* MessageEdit(QDialog& dialog) {
+    for (QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>()) {
+        if (edit != NumbersEdit(dialog)) return edit;
+    }
+    return nullptr;
+}
+
+QList<int> Ports(QDialog& dialog, bool (QWidget::*property)() const) {
+    QList<int> ports;
+    for (int port = 1; port <= 32; ++port) {
+        QCheckBox* box = PortBox(dialog, port);
+        if (box && (box->*property)()) ports << port;
+    }
+    return ports;
+}
+
+QList<int> Range(int first, int last) {
+    QList<int> ports;
+    for (int port = first; port <= last; ++port) ports << port;
+    return ports;
+}
+
+void Check(QDialog& dialog, const QString& caption) {
+    QCheckBox* box = nullptr;
+    for (QCheckBox* candidate : dialog.findChildren<QCheckBox*>()) {
+        if (candidate->text() == caption) box = candidate;
+    }
+    QVERIFY2(box, qPrintable(caption));
+    // On the box itself: the control may be wider than its caption.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+void Type(QPlainTextEdit* edit, const QString& text) {
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, lines[i]);
+    }
+}
+
+// A console connected to a scripted gateway, ready to open the compose dialog.
+struct ConnectedConsole {
+    explicit ConnectedConsole(const std::string& portInfo) {
+        server.QueueBody(portInfo);
+        console.ConnectTo(server);
+        console.notifier.texts.clear();
+    }
+
+    // Presses "sendsms" and acts in the compose dialog that opens; true when
+    // the dialog was still open once `act` was done.
+    bool Compose(const std::function<void(QDialog&)>& act) {
+        bool open = false;
+        bool composeOpened = false;
+        console.dialogs.Queue([&](QDialog& dialog) {
+            composeOpened = qobject_cast<ToSendSMS*>(&dialog) != nullptr;
+            act(dialog);
+            open = dialog.isVisible();
+        });
+        console.Press(QStringLiteral("sendsms"));
+        if (!composeOpened) qWarning("sendsms did not open the compose dialog");
+        return composeOpened && open;
+    }
+
+    // The body of the txsms request, the first after the connect.
+    std::string SentBody() const {
+        const auto requests = server.Requests();
+        return requests.size() > 1 ? requests[1].body : std::string("nothing sent");
+    }
+
+    ScriptedServer server;
+    ConsoleWindow console;
+};
+
+}  // namespace
+
+class ToSendSmsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { InitHttpTransport(); }
+
+    void portBoxesFollowTheGateway_data() {
+        QTest::addColumn<int>("portCount");
+        QTest::addColumn<QList<int>>("visible");
+        QTest::addColumn<QList<int>>("enabled");
+        // Ports the reply does not mention stay unusable.
+        QTest::newRow("4 ports") << 4 << Range(1, 4) << QList<int>{1};
+        QTest::newRow("8 ports") << 8 << Range(1, 8) << QList<int>{1} + Range(5, 8);
+        QTest::newRow("16 ports") << 16 << Range(1, 16) << QList<int>{1} + Range(5, 16);
+        QTest::newRow("32 ports") << 32 << Range(1, 32) << QList<int>{1} + Range(5, 32);
+        QTest::newRow("6 ports, no gateway size") << 6 << Range(1, 32) << QList<int>{1, 5, 6};
+    }
+    void portBoxesFollowTheGateway() {
+        QFETCH(int, portCount);
+        QFETCH(QList<int>, visible);
+        QFETCH(QList<int>, enabled);
+        // Port 2 unusable, port 3 Need PIN, port 4 Need PUK, the rest idle.
+        ConnectedConsole gateway(PortInfo(portCount, {{2, 11}, {3, 14}, {4, 15}}));
+        QString title = QStringLiteral("not opened");
+        QList<int> shown;
+        QList<int> usable;
+        gateway.Compose([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            shown = Ports(dialog, &QWidget::isVisible);
+            usable = Ports(dialog, &QWidget::isEnabled);
+        });
+
+        QCOMPARE(title, QString());
+        QCOMPARE(shown, visible);
+        QCOMPARE(usable, enabled);
+    }
+
+    void autoPortsNeverEnablesAnUnusablePort() {
+        ConnectedConsole gateway(PortInfo(8, {{2, 14}}));
+        QList<int> whileOn;
+        QList<int> afterOff;
+        gateway.Compose([&](QDialog& dialog) {
+            Check(dialog, QStringLiteral("auto ports"));
+            whileOn = Ports(dialog, &QWidget::isEnabled);
+            Check(dialog, QStringLiteral("auto ports"));
+            afterOff = Ports(dialog, &QWidget::isEnabled);
+        });
+
+        QCOMPARE(whileOn, QList<int>());
+        QCOMPARE(afterOff, QList<int>({1, 3, 4, 5, 6, 7, 8}));
+    }
+
+    void sendsThePortsChosen_data() {
+        QTest::addColumn<bool>("autoPorts");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<std::string>("body");
+        QTest::newRow("ports 3 and 12")
+            << false << "GSM-7bit"
+            << std::string("{\"event\":\"txsms\",\"userid\":\"0\",\"num\":\"10086,123456\","
+                           "\"port\":\"3,12\",\"encoding\":\"0\",\"smsinfo\":\"hi there\"}");
+        QTest::newRow("auto ports, whatever is checked")
+            << true << "GSM-7bit"
+            << std::string("{\"event\":\"txsms\",\"userid\":\"0\",\"num\":\"10086,123456\","
+                           "\"port\":\"-1\",\"encoding\":\"0\",\"smsinfo\":\"hi there\"}");
+        QTest::newRow("UCS2")
+            << false << "UCS2"
+            << std::string("{\"event\":\"txsms\",\"userid\":\"0\",\"num\":\"10086,123456\","
+                           "\"port\":\"3,12\",\"encoding\":\"8\",\"smsinfo\":\"hi there\"}");
+    }
+    void sendsThePortsChosen() {
+        QFETCH(bool, autoPorts);
+        QFETCH(QString, encoding);
+        QFETCH(std::string, body);
+        ConnectedConsole gateway(PortInfo(16));
+        gateway.server.QueueBody(kTaskAccepted);
+
+        const bool open = gateway.Compose([&](QDialog& dialog) {
+            Type(NumbersEdit(dialog), QStringLiteral("10086,123456"));
+            Check(dialog, QStringLiteral("port3"));
+            Check(dialog, QStringLiteral("port12"));
+            if (autoPorts) Check(dialog, QStringLiteral("auto ports"));
+            auto* combo = ControlLabelled<QComboBox>(dialog, QStringLiteral("encoding :"));
+            QVERIFY(combo);
+            QCOMPARE(combo->currentText(), QStringLiteral("GSM-7bit"));
+            combo->setCurrentIndex(combo->findText(encoding));
+            Type(MessageEdit(dialog), QStringLiteral("hi there"));
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+
+        QVERIFY(!open);
+        QCOMPARE(gateway.console.notifier.texts, QStringList());
+        QCOMPARE(gateway.SentBody(), body);
+        QCOMPARE(gateway.server.Requests()[1].path, std::string("/API/TaskHandle"));
+    }
+
+    void aRefusalKeepsTheDialogOpen_data() {
+        QTest::addColumn<QString>("port");  // the box checked, or empty for none
+        QTest::addColumn<std::string>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("no port") << "" << kTaskAccepted << "Please select ports!" << false;
+        QTest::newRow("rejected reply")
+            << "port1" << std::string("{\"result\":\"error\",\"content\":\"busy\"}")
+            << "Decode error!" << true;
+    }
+    void aRefusalKeepsTheDialogOpen() {
+        QFETCH(QString, port);
+        QFETCH(std::string, reply);
+        QFETCH(QString, message);
+        QFETCH(bool, posted);
+        ConnectedConsole gateway(PortInfo(8));
+        gateway.server.QueueBody(reply);
+        QString numbersAfter;
+        QString messageAfter;
+
+        const bool open = gateway.Compose([&](QDialog& dialog) {
+            Type(NumbersEdit(dialog), QStringLiteral("10086"));
+            if (!port.isEmpty()) Check(dialog, port);
+            Type(MessageEdit(dialog), QStringLiteral("hello"));
+            ClickButton(dialog, QStringLiteral("OK"));
+            numbersAfter = NumbersEdit(dialog)->toPlainText();
+            messageAfter = MessageEdit(dialog)->toPlainText();
+        });
+
+        QVERIFY(open);
+        QCOMPARE(gateway.console.notifier.texts, QStringList{message});
+        QCOMPARE(numbersAfter, QStringLiteral("10086"));
+        QCOMPARE(messageAfter, QStringLiteral("hello"));
+        QCOMPARE(gateway.server.Requests().size(), size_t(posted ? 2 : 1));
+    }
+
+    void importReplacesTheNumbers_data() {
+        QTest::addColumn<QByteArray>("file");  // written as "numbers.txt"; null: no file
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("numbers");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("one number a line")
+            << QByteArray("10086\n123456\n") << false << "10086,123456," << QStringList();
+        QTest::newRow("a list on the first line")
+            << QByteArray("10086,123456\n999\n") << false << "10086,123456," << QStringList();
+        QTest::newRow("cancelled") << QByteArray("10086\n") << true << "555" << QStringList();
+        QTest::newRow("file gone") << QByteArray() << false << "555"
+                                   << QStringList{"Import phonenums failed, fopen error!"};
+    }
+    void importReplacesTheNumbers() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, cancel);
+        QFETCH(QString, numbers);
+        QFETCH(QStringList, texts);
+        ConnectedConsole gateway(PortInfo(8));
+        const QString path = gateway.console.dir.FilePath(QStringLiteral("numbers.txt"));
+        if (!file.isNull()) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file);
+        }
+        QString shown;
+
+        gateway.Compose([&](QDialog& dialog) {
+            Type(NumbersEdit(dialog), QStringLiteral("555"));
+            ModalRunner::SetNextFileName(cancel ? QString() : path);
+            ClickButton(dialog, QStringLiteral("import"));
+            shown = NumbersEdit(dialog)->toPlainText();
+        });
+
+        QCOMPARE(shown, numbers);
+        QCOMPARE(gateway.console.notifier.texts, texts);
+        QCOMPARE(gateway.server.Requests().size(), size_t(1));
+    }
+
+    void typingStopsAtTheLimitButAPrefillDoesNot() {
+        TempWorkDir dir;
+        RecordingNotifier notifier;
+        Session session(dir.Dir(), SystemLocalTime, notifier);
+        ToSendSMS dialog(session);
+        const QString longNumbers(998, u'1');
+        const QString longMessage(700, u'x');
+        dialog.SetNumbersText(longNumbers);
+        dialog.SetMessageText(longMessage);
+        dialog.show();
+
+        // Enter is a line break and counts as one character.
+        Type(NumbersEdit(dialog), QStringLiteral("2\n34"));
+        Type(MessageEdit(dialog), QStringLiteral("y"));
+
+        QCOMPARE(dialog.NumbersText(), longNumbers + QStringLiteral("2\n"));
+        QCOMPARE(dialog.MessageText(), longMessage);
+        QCOMPARE(NumbersEdit(dialog)->toPlainText(), dialog.NumbersText());
+    }
+};
+
+QTEST_MAIN(ToSendSmsTest)
+#include "tst_to_send_sms.moc"
