@@ -3,6 +3,8 @@
 #include "api/http_transport.h"
 #include "cli_options.h"
 #include "raw_command.h"
+#include "results_command.h"
+#include "send_command.h"
 #include "status_command.h"
 
 namespace {
@@ -14,13 +16,17 @@ constexpr char kUsage[] =
     "Talks to a GSM gateway over its HTTP API. The password comes from the\n"
     "environment variable VUVOZAZ_PASSWORD or, with --password-stdin, from the\n"
     "first line of standard input. DIR (default: the current directory) is the\n"
-    "working directory, where the run log runlog.txt is written.\n"
+    "working directory, where the run log runlog.txt and the send-result list\n"
+    "sendsms.txt are kept.\n"
     "\n"
     "Commands:\n";
 
 void PrintUsage() {
-    PrintOut(QString::fromLatin1(kUsage) + QString::fromLatin1(kRawUsage) + u'\n' +
-             QString::fromLatin1(kStatusUsage));
+    QStringList commands;
+    for (const char* usage : {kRawUsage, kStatusUsage, kSendUsage, kResultsUsage}) {
+        commands.append(QString::fromLatin1(usage));
+    }
+    PrintOut(QString::fromLatin1(kUsage) + commands.join(u'\n'));
 }
 
 }  // namespace
@@ -39,6 +45,8 @@ int main(int argc, char* argv[]) {
 
     if (options->command == u"raw") return RunRawCommand(*options);
     if (options->command == u"status") return RunStatusCommand(*options);
+    if (options->command == u"send") return RunSendCommand(*options);
+    if (options->command == u"results") return RunResultsCommand(*options);
 
     PrintError(QStringLiteral("unknown command %1; see vuvozaz-cli --help").arg(options->command));
     return kExitUsage;

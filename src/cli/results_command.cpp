@@ -1,0 +1,29 @@
+#include "results_command.h"
+
+#include "cli_session.h"
+#include "send_result_output.h"
+#include "sms/send_result_box.h"
+#include "sms/sms_messages.h"
+
+int RunResultsCommand(const GlobalOptions& options) {
+    ArgReader reader(options.commandArgs);
+    if (reader.TakeFlag(QStringLiteral("--help"))) {
+        PrintOut(QString::fromLatin1(kResultsUsage));
+        return kExitDone;
+    }
+    if (!reader.AtEnd()) {
+        PrintError(QStringLiteral("results takes no arguments; unexpected %1").arg(reader.Peek()));
+        return kExitUsage;
+    }
+
+    const std::unique_ptr<CliSession> cli = CliSession::Open(options);
+    if (!cli) return kExitUsage;
+    SendResultBox box(cli->Get());
+    if (!box.LoadBox()) {
+        cli->Get().Notify().Notify(QString::fromUtf16(kInitSendSmsFailedMessage));
+        return kExitFailed;
+    }
+    const int rows = box.rowCount();
+    PrintOut(options.json ? SendResultJson(box, 0, rows) : SendResultTable(box, 0, rows));
+    return kExitDone;
+}

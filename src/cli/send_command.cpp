@@ -1,0 +1,72 @@
+#include "send_command.h"
+
+#include "cli_session.h"
+#include "device/device_connection.h"
+#include "device/device_messages.h"
+#include "send_arguments.h"
+#include "send_result_output.h"
+#include "sms/send_result_box.h"
+#include "sms/sms_messages.h"
+#include "task_wait.h"
+
+namespace {
+
+void PrintTaskId(const GlobalOptions& options, SendTaskTable& tasks) {
+    const std::optional<int> taskId = RecordedTaskId(tasks);
+    if (!taskId) return;
+    PrintOut(options.json ? QStringLiteral("{\"taskid\":%1}").arg(*taskId)
+                          : QStringLiteral("taskid %1").arg(*taskId));
+}
+
+// Prints the rows the task added and says what is missing, if anything.
+int ReportTask(const GlobalOptions& options, const SendResultBox& box, int newRows,
+               const TaskProgress& progress, int seconds) {
+    PrintOut(options.json ? SendResultJson(box, 0, newRows) : SendResultTable(box, 0, newRows));
+    for (const QString& number : progress.failedNumbers) {
+        PrintError(QStringLiteral("no result for %1; see the run log").arg(number));
+    }
+    if (progress.waiting > 0) {
+        PrintError(QStringLiteral("%1 number(s) still without a final result after %2 s")
+                       .arg(progress.waiting)
+                       .arg(seconds));
+    }
+    return progress.waiting == 0 && progress.failedNumbers.isEmpty() ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+int RunSendCommand(const GlobalOptions& options) {
+    const std::optional<SendArguments> args = ParseSendArguments(options.commandArgs);
+    if (!args) return kExitUsage;
+    if (args->help) {
+        PrintOut(QString::fromLatin1(kSendUsage));
+        return kExitDone;
+    }
+
+    const std::unique_ptr<CliSession> cli = CliSession::Open(options);
+    if (!cli) return kExitUsage;
+    Session& session = cli->Get();
+    // The results go on top of what the list already holds, as on the page,
+    // so a box that cannot be read stops the send before anything goes out.
+    SendResultBox box(session);
+    if (args->waitSeconds && !box.LoadBox()) {
+        session.Notify().Notify(QString::fromUtf16(kInitSendSmsFailedMessage));
+        return kExitFailed;
+    }
+    DeviceConnection connection(session);
+    if (connection.QueryPortStatus() != 0) {
+        session.Notify().Notify(QString::fromUtf16(kConnectFailedMessage));
+        return kExitFailed;
+    }
+
+    if (SendComposedSms(session, args->sms) != SendOutcome::Sent) return kExitFailed;
+    if (!args->waitSeconds) {
+        PrintTaskId(options, session.Tasks());
+        return kExitDone;
+    }
+    const std::optional<int> taskId = RecordedTaskId(session.Tasks());
+    if (!taskId) return ReportTask(options, box, 0, {}, *args->waitSeconds);
+    const int rowsBefore = box.rowCount();
+    const TaskProgress progress = WaitForTask(session, box, *taskId, *args->waitSeconds);
+    return ReportTask(options, box, box.rowCount() - rowsBefore, progress, *args->waitSeconds);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "cli_options.h"
+
+inline constexpr char kSendUsage[] =
+    "  send --to NUMBERS (--ports LIST | --auto) [--ucs2]\n"
+    "       (--message TEXT | --message-file FILE) [--wait SECONDS]\n"
+    "      Sends one SMS as the compose dialog does, after one getportinfo:\n"
+    "      NUMBERS exactly as given (comma-separated, at most 50), over the ports\n"
+    "      of LIST (such as 3,12; 1 to 32) or over ports the gateway chooses;\n"
+    "      GSM 7-bit text unless --ucs2; the message as typed or read from FILE\n"
+    "      as UTF-8. The dialog's checks refuse a message with its own words on\n"
+    "      standard error and exit 1, nothing sent. Once sent, prints the task id\n"
+    "      (\"taskid 5\", with --json {\"taskid\":5}) and exits 0.\n"
+    "      With --wait, follows the delivery instead, about once a second for at\n"
+    "      most SECONDS, taking the final results into sendsms.txt in DIR as the\n"
+    "      send-result page does, and prints them as `results` does. Exits 0 when\n"
+    "      every number has its final result (succeed or failed), 1 when time ran\n"
+    "      out or a number's result could not be read (the run log tells why).";
+
+int RunSendCommand(const GlobalOptions& options);
