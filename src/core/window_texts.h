@@ -61,3 +61,20 @@ inline constexpr char16_t kSelectedMessageLabel[] = u"The message you selected :
 inline constexpr char16_t kEmptyButton[] = u"empty";
 inline constexpr char16_t kDeleteButton[] = u"Delete";
 inline constexpr char16_t kForwardButton[] = u"Forward";
+
+// The SMS box pages ("empty" as on the send-result page).
+inline constexpr char16_t kBoxDeleteButton[] = u"delete";
+inline constexpr char16_t kBoxForwardButton[] = u"forward";
+inline constexpr char16_t kBoxReplyButton[] = u"reply";
+inline constexpr char16_t kBoxRecvButton[] = u"recv";
+
+// The delete-SMS dialog ("Delete" and "Cancel" as elsewhere); the labels end
+// in the full-width colon (U+FF1A).
+inline constexpr char16_t kDeleteSmsCaption[] = u"DeleteSMS";
+inline constexpr char16_t kBeginTimeLabel[] = u"Begintime\uFF1A";
+inline constexpr char16_t kEndTimeLabel[] = u"Endtime\uFF1A";
+inline constexpr char16_t kPhoneNumLabel[] = u"Phonenum\uFF1A";
+inline constexpr char16_t kSelectAllBox[] = u"Select_all";
+inline constexpr char16_t kSmsBoxLabel[] = u"R or S";
+inline constexpr char16_t kSendingItem[] = u"Sending";
+inline constexpr char16_t kRecvingItem[] = u"Recving";

@@ -6,18 +6,24 @@ constexpr char16_t kEscapedPercent = u'\x07';
 constexpr char16_t kEscapedBar = u'\x06';
 }  // namespace
 
-QString EscapeForFile(QStringView text) {
-    QString escaped(text.size(), Qt::Uninitialized);
+void AppendEscapedForFile(QString& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.append(text);
+    QChar* units = out.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        switch (unit) {
+        switch (units[i].unicode()) {
             case u'\r':
-            case u'\n': escaped[i] = kEscapedLineBreak; break;
-            case u'%': escaped[i] = kEscapedPercent; break;
-            case u'|': escaped[i] = kEscapedBar; break;
-            default: escaped[i] = unit; break;
+            case u'\n': units[i] = kEscapedLineBreak; break;
+            case u'%': units[i] = kEscapedPercent; break;
+            case u'|': units[i] = kEscapedBar; break;
+            default: break;
         }
     }
+}
+
+QString EscapeForFile(QStringView text) {
+    QString escaped;
+    AppendEscapedForFile(escaped, text);
     return escaped;
 }
 

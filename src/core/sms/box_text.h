@@ -8,6 +8,8 @@
 
 // CR and LF become U+007F, "%" U+0007, "|" U+0006; same length.
 QString EscapeForFile(QStringView text);
+// The same, appended to `out` (saving a box builds one text for the file).
+void AppendEscapedForFile(QString& out, QStringView text);
 // Two U+007F become CR LF, a lone U+007F LF; U+0007 "%", U+0006 "|".
 QString UnescapeFromFile(QStringView text);
 // Drops one trailing CR LF (or a lone trailing LF).

@@ -1,11 +1,9 @@
 #include "send_result_box.h"
 
-#include <QFile>
-#include <QtEndian>
 #include <mutex>
 
 #include "api/format_wide.h"
-#include "api/utf16le.h"
+#include "sms/box_file.h"
 #include "sms/box_text.h"
 #include "sms/result_records.h"
 #include "sms/send_task_table.h"
@@ -26,12 +24,6 @@ constexpr char16_t kSelectionTemplate[] = u"Send SMS to %s \r\nPort: %s   %s   \
 constexpr int kLineFields = 7;
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
-
-QString FromUtf16Le(QByteArrayView bytes) {
-    QString text(bytes.size() / 2, Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(bytes.data(), text.size(), text.data());
-    return text;
-}
 
 // A file line split at its first six "|"; fields a short line lacks stay empty.
 SendResultRow ReadLine(QStringView line) {
@@ -93,37 +85,29 @@ QString SendResultBox::FilePath() const {
 bool SendResultBox::LoadBox() {
     beginResetModel();
     rows_.clear();
-    QFile file(FilePath());
-    // Opened for update so that a missing file is created empty.
-    const bool opened = file.open(QIODevice::ReadWrite);
-    if (opened) {
-        QByteArray bytes = file.readAll();
-        if (bytes.startsWith(kUtf16LeByteOrderMark)) bytes.remove(0, 2);
-        const QString text = FromUtf16Le(bytes);
-        for (QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+    const std::optional<QString> text = ReadBoxFile(FilePath());
+    if (text) {
+        for (QStringView line : QStringView(*text).tokenize(u'\n', Qt::SkipEmptyParts)) {
             if (line.contains(u'|')) rows_.push_back(ReadLine(line));
         }
         // The file holds the top row first.
         std::reverse(rows_.begin(), rows_.end());
     }
     endResetModel();
-    return opened;
+    return text.has_value();
 }
 
 void SendResultBox::SaveBox() {
-    QFile file(FilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (!rows_.empty()) session_.Log().WriteRunLog(Text(kSendSmsFileFailedLog));
-        return;
-    }
     QString text;
     for (int row = 0; row < rowCount(); ++row) {
         const SendResultRow& r = At(row);
         text += FormatWide(kLineTemplate, row, r.taskId, r.phoneNum, r.port, r.time, r.state,
                            EscapeForFile(r.message));
     }
-    file.write(kUtf16LeByteOrderMark, 2);
-    file.write(ToUtf16Le(text));
+    // An empty list that cannot be written goes unreported: nothing was lost.
+    if (!WriteBoxFile(FilePath(), text) && !rows_.empty()) {
+        session_.Log().WriteRunLog(Text(kSendSmsFileFailedLog));
+    }
 }
 
 void SendResultBox::HarvestResults() {

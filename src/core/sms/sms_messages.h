@@ -25,3 +25,27 @@ inline constexpr char16_t kResultNoResultLog[] = u"post get no result in Get_Sen
 inline constexpr char16_t kSendSmsFileFailedLog[] = u"fopen sendsms.txt failed!\r\n";
 
 inline constexpr char16_t kSendResultFileName[] = u"sendsms.txt";
+
+// The SMS boxes.
+inline constexpr char16_t kReceivedBoxFileName[] = u"recvsms.txt";
+inline constexpr char16_t kSentBoxFileName[] = u"recvsms_Tx.txt";
+inline constexpr char16_t kReceivedBeginTimeFileName[] = u"Config.txt";
+inline constexpr char16_t kSentBeginTimeFileName[] = u"Config_Tx.txt";
+inline constexpr char16_t kInitRecvSmsFailedMessage[] = u"Init RecvSMS failed!";
+inline constexpr char16_t kBoxEmptyMessage[] = u"The box is empty";
+inline constexpr char16_t kRecvSmsPostErrorLog[] = u"post error in RecvSMS!\r\n";
+inline constexpr char16_t kDeleteSmsPostErrorLog[] = u"post error in DeleteSMS!\r\n";
+inline constexpr char16_t kReceivedBoxSaveFailedLog[] = u"failed to open recvsms.txt!\r\n";
+inline constexpr char16_t kSentBoxSaveFailedLog[] = u"failed to open recvsms_Tx.txt!\r\n";
+
+// The delete-SMS dialog.
+inline constexpr char16_t kEndTimeFormatMessage[] =
+    u"The endtime is wrong format , should like \"20121225170000\"!";
+inline constexpr char16_t kBeginTimeFormatMessage[] =
+    u"The begintime is wrong format , should like \"20121225170000\"!";
+inline constexpr char16_t kBadBeginTimeMessage[] =
+    u"Something wrong with the begintime, should like \"20121225170000\"!";
+inline constexpr char16_t kBadEndTimeMessage[] =
+    u"Something wrong with the endtime, should like \"20121225170000\"!";
+inline constexpr char16_t kNoMatchSmsMessage[] = u"No Match SMS";
+inline constexpr char16_t kDeleteSmsSucceedMessage[] = u"Delete SMS Succeed!";

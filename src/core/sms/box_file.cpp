@@ -1,0 +1,31 @@
+#include "box_file.h"
+
+#include <QFile>
+#include <QSysInfo>
+#include <QtEndian>
+
+#include "api/utf16le.h"
+
+std::optional<QString> ReadBoxFile(const QString& path) {
+    QFile file(path);
+    // Opened for update so that a missing file is created empty.
+    if (!file.open(QIODevice::ReadWrite)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    QByteArrayView units(bytes);
+    if (units.startsWith(QByteArrayView(kUtf16LeByteOrderMark, 2))) units = units.sliced(2);
+    QString text(units.size() / 2, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(units.data(), text.size(), text.data());
+    return text;
+}
+
+bool WriteBoxFile(const QString& path, QStringView text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (file.write(kUtf16LeByteOrderMark, 2) != 2) return false;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The text's own units are the file's bytes: no copy of a large box.
+        return file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) >= 0;
+    } else {
+        return file.write(ToUtf16Le(text)) >= 0;
+    }
+}

@@ -1,0 +1,308 @@
+#include "sms_box.h"
+
+#include <QFile>
+
+#include "api/check_reply.h"
+#include "api/device_exchange.h"
+#include "api/format_wide.h"
+#include "sms/box_file.h"
+#include "sms/box_text.h"
+#include "sms/sms_messages.h"
+#include "session.h"
+#include "text/device_time.h"
+
+const SmsBoxKind kReceivedSmsBox{kReceivedBoxFileName, kReceivedBeginTimeFileName,
+                                 requests::QueryRxSms,  u"r",
+                                 kReceivedBoxSaveFailedLog, kSendSmsPostErrorLog,
+                                 false};
+const SmsBoxKind kSentSmsBox{kSentBoxFileName, kSentBeginTimeFileName,
+                             requests::QuerySxSms, u"s",
+                             kSentBoxSaveFailedLog, kDeleteSmsPostErrorLog,
+                             true};
+
+namespace {
+
+constexpr const char16_t* kColumnCaptions[] = {u"num",          u"phonenum", u"port",
+                                               u"message body", u"time",     u"from"};
+constexpr char16_t kSelectionTemplate[] = u"Recv SMS from %s \r\nPort: %s   %s   \r\n%s";
+constexpr QStringView kRecordEnd = u"|E";
+constexpr char16_t kFieldBar = u'|';
+constexpr char16_t kRecordColon = u':';
+// Every deletesms of a ticked row deletes just that message.
+constexpr char16_t kClearOne[] = u"1";
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+// The channel a sent message came in by, from its code.
+QString ChannelName(QStringView code) {
+    static constexpr const char16_t* kNames[] = {u"WEB", u"EMAIL", u"API", u"SYSTEM"};
+    if (code.size() == 1 && code[0] >= u'0' && code[0] <= u'3') return Text(kNames[code[0].unicode() - u'0']);
+    return QStringLiteral("---");
+}
+
+// Takes the text before the next `separator` off `rest`; a missing separator
+// gives an empty field and leaves `rest` whole for the fields after it.
+QStringView TakeField(QStringView& rest, char16_t separator) {
+    const qsizetype end = rest.indexOf(separator);
+    if (end < 0) return {};
+    const QStringView field = rest.first(end);
+    rest = rest.sliced(end + 1);
+    return field;
+}
+
+// One record of a queryrxsms / querysxsms reply:
+// TIME:PORT:NUMBER:BODY, or TIME:PORT:NUMBER:CODE:BODY with a channel.
+struct BoxRecord {
+    QStringView time;
+    SmsBoxRow row;
+};
+
+BoxRecord ReadRecord(QStringView record, bool hasChannel) {
+    BoxRecord read;
+    read.time = TakeField(record, kRecordColon);
+    read.row.port = TakeField(record, kRecordColon).toString();
+    read.row.phoneNum = TakeField(record, kRecordColon).toString();
+    if (hasChannel) read.row.channel = ChannelName(TakeField(record, kRecordColon));
+    read.row.body = record.toString();
+    read.row.time = ToDisplayTime(read.time);
+    return read;
+}
+
+// One line of a box file: INDEX|NUMBER|PORT|TIME|BODY[|FROM], the last field
+// taking the rest of the line.
+SmsBoxRow ReadLine(QStringView line, bool hasChannel) {
+    SmsBoxRow row;
+    TakeField(line, kFieldBar);  // the index: the list numbers its rows itself
+    row.phoneNum = TakeField(line, kFieldBar).toString();
+    row.port = TakeField(line, kFieldBar).toString();
+    row.time = TakeField(line, kFieldBar).toString();
+    if (hasChannel) {
+        row.body = UnescapeFromFile(TakeField(line, kFieldBar));
+        row.channel = line.toString();
+    } else {
+        row.body = UnescapeFromFile(line);
+    }
+    return row;
+}
+
+}  // namespace
+
+SmsBox::SmsBox(Session& session, const SmsBoxKind& kind, QObject* parent)
+    : QAbstractTableModel(parent), kind_(kind), session_(session) {}
+
+int SmsBox::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int SmsBox::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return kind_.hasChannel ? ChannelColumn + 1 : ChannelColumn;
+}
+
+QVariant SmsBox::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const SmsBoxRow& row = Row(index.row());
+    if (role == Qt::CheckStateRole && index.column() == NumColumn) {
+        return row.checked ? Qt::Checked : Qt::Unchecked;
+    }
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+        case NumColumn: return QString::number(index.row());
+        case PhoneNumColumn: return row.phoneNum;
+        case PortColumn: return row.port;
+        case BodyColumn: return row.body;
+        case TimeColumn: return row.time;
+        case ChannelColumn: return row.channel;
+        default: return {};
+    }
+}
+
+bool SmsBox::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() != NumColumn || role != Qt::CheckStateRole) return false;
+    SetChecked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags SmsBox::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == NumColumn) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+QVariant SmsBox::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= columnCount()) {
+        return {};
+    }
+    return Text(kColumnCaptions[section]);
+}
+
+const SmsBoxRow& SmsBox::Row(int row) const { return rows_[rows_.size() - 1 - size_t(row)]; }
+
+void SmsBox::SetChecked(int row, bool checked) {
+    if (row < 0 || row >= rowCount()) return;
+    rows_[rows_.size() - 1 - size_t(row)].checked = checked;
+    const QModelIndex cell = index(row, NumColumn);
+    Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
+}
+
+QString SmsBox::BoxFilePath() const { return session_.WorkDir().filePath(Text(kind_.boxFileName)); }
+
+QString SmsBox::BeginTimeFilePath() const {
+    return session_.WorkDir().filePath(Text(kind_.beginTimeFileName));
+}
+
+bool SmsBox::LoadBox() {
+    beginResetModel();
+    rows_.clear();
+    const std::optional<QString> text = ReadBoxFile(BoxFilePath());
+    if (text) {
+        for (QStringView line : QStringView(*text).tokenize(u'\n')) {
+            if (line.endsWith(u'\r')) line.chop(1);
+            if (line.contains(kFieldBar)) rows_.push_back(ReadLine(line, kind_.hasChannel));
+        }
+        // The file holds the top row first.
+        std::reverse(rows_.begin(), rows_.end());
+    }
+    endResetModel();
+    return text.has_value();
+}
+
+void SmsBox::SaveBox() {
+    // INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from the top, built as
+    // one text: a box of 100,000 rows is saved in one write.
+    QString text;
+    qsizetype size = 0;
+    for (const SmsBoxRow& row : rows_) {
+        size += row.phoneNum.size() + row.port.size() + row.time.size() + row.body.size() +
+                row.channel.size() + 16;
+    }
+    text.reserve(size);
+    for (int position = 0; position < rowCount(); ++position) {
+        const SmsBoxRow& row = Row(position);
+        text.append(QString::number(position)).append(kFieldBar).append(row.phoneNum);
+        text.append(kFieldBar).append(row.port).append(kFieldBar).append(row.time);
+        text.append(kFieldBar);
+        AppendEscapedForFile(text, row.body);
+        if (kind_.hasChannel) text.append(kFieldBar).append(row.channel);
+        text.append(u"\r\n");
+    }
+    if (!WriteBoxFile(BoxFilePath(), text)) session_.Log().WriteRunLog(Text(kind_.saveFailedLog));
+}
+
+QString SmsBox::BeginTime() const {
+    QFile file(BeginTimeFilePath());
+    QString time;
+    if (file.open(QIODevice::ReadOnly)) {
+        time = QString::fromLatin1(file.readLine());
+        while (time.endsWith(u'\n') || time.endsWith(u'\r')) time.chop(1);
+    }
+    return time.isEmpty() ? Text(kFromTheBeginning) : time;
+}
+
+void SmsBox::WriteBeginTime(const QString& time) {
+    QFile file(BeginTimeFilePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(time.toLatin1());
+}
+
+bool SmsBox::Receive() {
+    // Creates the begin-time file when it is missing.
+    QFile(BeginTimeFilePath()).open(QIODevice::Append);
+    return Fetch(BeginTime());
+}
+
+bool SmsBox::Fetch(const QString& beginTime) {
+    const ExchangeOutcome outcome =
+        PostEvent(session_.Settings().Snapshot(), Endpoint::QueryInfo, kind_.queryRequest(beginTime));
+    if (outcome.result != 0) {
+        session_.Log().WriteRunLog(Text(kRecvSmsPostErrorLog));
+        return false;
+    }
+    QString content = outcome.reply;
+    if (CheckReply(content, session_.Log()) != 0) return false;
+    const qsizetype prefixEnd = content.indexOf(u';');
+    if (prefixEnd < 0) return true;
+    AddRecords(QStringView(content).sliced(prefixEnd + 1), beginTime);
+    return true;
+}
+
+void SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
+    std::vector<SmsBoxRow> added;
+    QStringView newest = beginTime;
+    bool newer = false;
+    qsizetype end = 0;
+    // A record ends at "|E" and one separator; an empty record ends the walk.
+    while ((end = rest.indexOf(kRecordEnd)) > 0) {
+        BoxRecord record = ReadRecord(rest.first(end), kind_.hasChannel);
+        // Only a real device time moves the next fetch on.
+        if (IsDeviceTime(record.time) && record.time.compare(newest) > 0) {
+            newest = record.time;
+            newer = true;
+        }
+        added.push_back(std::move(record.row));
+        rest = rest.sliced(std::min(end + kRecordEnd.size() + 1, rest.size()));
+    }
+    // Written once, with the newest time: the same file as writing it at
+    // every newer record.
+    if (newer) WriteBeginTime(NextBeginTime(newest));
+
+    if (!added.empty()) {
+        const int moved = rowCount();
+        // Stored newest last, the reply's last record becomes the top row.
+        beginInsertRows({}, 0, int(added.size()) - 1);
+        rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
+                     std::make_move_iterator(added.end()));
+        endInsertRows();
+        // The rows below moved down, so their positions changed.
+        if (moved > 0) {
+            Q_EMIT dataChanged(index(rowCount() - moved, NumColumn),
+                               index(rowCount() - 1, NumColumn), {Qt::DisplayRole});
+        }
+    }
+    SaveBox();
+}
+
+void SmsBox::EmptyBox() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+    SaveBox();
+}
+
+void SmsBox::DeleteChecked() {
+    if (rows_.empty()) {
+        session_.Notify().Notify(Text(kBoxEmptyMessage));
+        return;
+    }
+    for (int position = 0; position < rowCount(); ++position) {
+        const SmsBoxRow& row = Row(position);
+        if (!row.checked) continue;
+        const QString time = ToDeviceTime(row.time);
+        const ExchangeOutcome outcome = PostEvent(
+            session_.Settings().Snapshot(), Endpoint::TaskHandle,
+            requests::DeleteSms(row.port, row.phoneNum, time, time, Text(kind_.smsBoxLetter),
+                                Text(kClearOne)));
+        if (outcome.result != 0) {
+            session_.Log().WriteRunLog(Text(kind_.deletePostErrorLog));
+            session_.Notify().Notify(Text(kPostErrorMessage));
+            return;
+        }
+        QString content = outcome.reply;
+        if (CheckReply(content, session_.Log()) != 0) {
+            session_.Notify().Notify(Text(kDecodeErrorMessage));
+            return;
+        }
+    }
+    EmptyBox();
+    // What the gateway still keeps, from the beginning.
+    QFile(BeginTimeFilePath()).open(QIODevice::Append);
+    Fetch(Text(kFromTheBeginning));
+}
+
+QString SmsBox::SelectionText(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return FormatWide(kSelectionTemplate, QString(), QString(), QString(), QString());
+    }
+    const SmsBoxRow& r = Row(row);
+    return FormatWide(kSelectionTemplate, r.phoneNum, r.port, r.time, r.body);
+}

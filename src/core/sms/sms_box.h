@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <vector>
+
+#include "api/requests.h"
+
+class Session;
+
+// What tells the received box and the sent box apart; everything else about
+// the two is one implementation.
+struct SmsBoxKind {
+    const char16_t* boxFileName;        // "recvsms.txt", "recvsms_Tx.txt"
+    const char16_t* beginTimeFileName;  // "Config.txt", "Config_Tx.txt"
+    QString (*queryRequest)(const QString& beginTime);  // queryrxsms / querysxsms
+    const char16_t* smsBoxLetter;       // "r", "s": the deletesms "smsbox"
+    const char16_t* saveFailedLog;      // "failed to open recvsms.txt!\r\n", ...
+    const char16_t* deletePostErrorLog; // "post error in SendSMS!\r\n", "... DeleteSMS!\r\n"
+    bool hasChannel;                    // records carry a channel code, shown as "from"
+};
+
+extern const SmsBoxKind kReceivedSmsBox;
+extern const SmsBoxKind kSentSmsBox;
+
+// One message of a box.
+struct SmsBoxRow {
+    QString phoneNum;
+    QString port;
+    QString body;
+    QString time;     // display form, "YYYY-MM-DD hh:mm:ss"
+    QString channel;  // "from": "WEB", "EMAIL", "API", "SYSTEM" or "---"; sent box only
+    bool checked = false;
+};
+
+// A local box of SMS fetched from the gateway, newest on top, as a model over
+// our own rows, kept in its box file in the session's working directory, with
+// the begin time of the next fetch in its begin-time file. Column 0 ("num",
+// the row's position) carries the row's check box.
+//
+// The operations assume the operator is connected; the pages check that first.
+class SmsBox : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { NumColumn, PhoneNumColumn, PortColumn, BodyColumn, TimeColumn, ChannelColumn };
+
+    SmsBox(Session& session, const SmsBoxKind& kind, QObject* parent = nullptr);
+
+    const SmsBoxKind& Kind() const { return kind_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    // Five columns, six with the channel.
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Row 0 is the top row.
+    const SmsBoxRow& Row(int row) const;
+    void SetChecked(int row, bool checked);
+
+    // Reads the box file (creating it empty); false when it cannot be opened.
+    bool LoadBox();
+    // Rewrites the box file from the list; a failure goes to the run log.
+    void SaveBox();
+    // Fetches the records since the begin-time file's time, puts them on top
+    // (the reply's last record first), moves the begin time on, and saves.
+    // False when the post failed or the reply was refused (the run log says
+    // which); nothing changes then.
+    bool Receive();
+    // Clears the list and the file; the begin time stays.
+    void EmptyBox();
+    // Deletes every ticked row on the gateway, then clears the list and reloads
+    // the whole box from the beginning. "The box is empty" when there are no
+    // rows; the first failed delete ends it with the list unchanged.
+    void DeleteChecked();
+    // "Recv SMS from ...", the selection box's text; all fields empty for -1.
+    QString SelectionText(int row) const;
+
+    // The begin time the next Receive asks from.
+    QString BeginTime() const;
+
+private:
+    QString BoxFilePath() const;
+    QString BeginTimeFilePath() const;
+    // Posts the box's query from `beginTime` and puts the records on top.
+    bool Fetch(const QString& beginTime);
+    // Walks a reply's content, adding its records on top and moving the
+    // begin-time file on past the newest 14-digit time after `beginTime`.
+    void AddRecords(QStringView content, const QString& beginTime);
+    void WriteBeginTime(const QString& time);
+
+    const SmsBoxKind& kind_;
+    Session& session_;
+    // Newest last, so that new rows go on top as one block:
+    // row r of the list is rows_[size - 1 - r].
+    std::vector<SmsBoxRow> rows_;
+};
