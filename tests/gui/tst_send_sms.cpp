@@ -5,6 +5,7 @@
 
 #include "console_window.h"
 #include "find_controls.h"
+#include "message_list_operator.h"
 #include "scripted_server.h"
 #include "sms/to_send_sms.h"
 
@@ -62,26 +63,9 @@ struct ResultPage {
     }
 
     // Each row as "num|taskid|phonenum|port|message body|time|state".
-    QStringList Rows() const {
-        QStringList rows;
-        const QAbstractItemModel& model = *list->model();
-        for (int row = 0; row < model.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < model.columnCount(); ++column)
-                cells << model.index(row, column).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
-    void ClickRow(int row) {
-        const QRect cell = list->visualRect(list->model()->index(row, 2));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-    void ClickBelowTheRows() {
-        const QPoint below(20, list->viewport()->height() - 5);
-        QVERIFY(!list->indexAt(below).isValid());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
-    }
+    QStringList Rows() const { return ListRows(*list); }
+    void ClickRow(int row) { ::ClickRow(*list, row); }
+    void ClickBelowTheRows() { ::ClickBelowTheRows(*list); }
     void Press(const QString& caption) { ClickButton(*page, caption); }
 
     ConsoleWindow& console;

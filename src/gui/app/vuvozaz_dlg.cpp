@@ -13,7 +13,7 @@
 
 #include "about_dlg.h"
 #include "app_icon.h"
-#include "device/device_messages.h"
+#include "connection_check.h"
 #include "label_for.h"
 #include "modal_runner.h"
 #include "session.h"
@@ -65,8 +65,8 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
 
     tabs_ = new QTabWidget;
     AddPage(new SendSms(session_), kSendResultTab);
-    AddPage(new RecvSms_Rx, kReceivingBoxTab);
-    AddPage(new RecvSms_Tx, kSendingBoxTab);
+    AddPage(new RecvSms_Rx(session_), kReceivingBoxTab);
+    AddPage(new RecvSms_Tx(session_), kSendingBoxTab);
     RecvUssd* recvUssd = AddPage(new RecvUssd(session_), kUssdBoxTab);
     // Its port selector follows the port count of every connect attempt.
     connect(&connection_, &DeviceConnection::ConnectAttempted, recvUssd, &RecvUssd::Initialise);
@@ -117,19 +117,13 @@ Page* CVuvozazDlg::AddPage(Page* page, const char16_t* caption) {
     return page;
 }
 
-bool CVuvozazDlg::RequireConnected() {
-    if (session_.Ports().connected) return true;
-    session_.Notify().Notify(Text(kConnectFirstMessage));
-    return false;
-}
-
 void CVuvozazDlg::OnSystem() {
     SystemSet settings(session_, this);
     if (ModalRunner::Run(settings) == QDialog::Accepted) connection_.Connect();
 }
 
 void CVuvozazDlg::OnSendSms() {
-    if (!RequireConnected()) return;
+    if (!RequireConnected(session_)) return;
     ToSendSMS compose(session_, this);
     ModalRunner::Run(compose);
 }
@@ -137,19 +131,19 @@ void CVuvozazDlg::OnSendSms() {
 // The dialogs behind these buttons arrive with their own subsystems; until
 // then each button only insists on a connection.
 void CVuvozazDlg::OnSendUssd() {
-    RequireConnected();
+    RequireConnected(session_);
 }
 
 void CVuvozazDlg::OnDeleteSms() {
-    RequireConnected();
+    RequireConnected(session_);
 }
 
 void CVuvozazDlg::OnDeleteUssd() {
-    RequireConnected();
+    RequireConnected(session_);
 }
 
 void CVuvozazDlg::OnTest() {
-    RequireConnected();
+    RequireConnected(session_);
 }
 
 void CVuvozazDlg::OnQuit() {

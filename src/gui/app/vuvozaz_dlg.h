@@ -25,8 +25,6 @@ private:
     void AddCommand(QHBoxLayout* row, const char16_t* caption, void (CVuvozazDlg::*handler)());
     template <class Page>
     Page* AddPage(Page* page, const char16_t* caption);
-    // False, after telling the operator to connect first, while not connected.
-    bool RequireConnected();
 
     // One handler per command button.
     void OnSystem();

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "sms/sms_box.h"
+#include "sms_box_page.h"
 
-// The "SMS Receiving Box" page.
-class RecvSms_Rx : public QWidget {
+// The "SMS Receiving Box" page: the SMS the gateway received.
+class RecvSms_Rx : public SmsBoxPage {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
-
-    // Run once by the main window when it creates the page; the box file is
-    // loaded here when the page gets its list.
-    void Initialise() {}
+    explicit RecvSms_Rx(Session& session, QWidget* parent = nullptr)
+        : SmsBoxPage(session, kReceivedSmsBox, parent) {}
 };

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "sms/sms_box.h"
+#include "sms_box_page.h"
 
-// The "SMS Sending Box" page.
-class RecvSms_Tx : public QWidget {
+// The "SMS Sending Box" page: the gateway's record of the SMS it sent, with
+// the channel each came through.
+class RecvSms_Tx : public SmsBoxPage {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
-
-    // Run once by the main window when it creates the page; the box file is
-    // loaded here when the page gets its list.
-    void Initialise() {}
+    explicit RecvSms_Tx(Session& session, QWidget* parent = nullptr)
+        : SmsBoxPage(session, kSentSmsBox, parent) {}
 };
