@@ -112,9 +112,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("connected");
         QTest::addColumn<QStringList>("opens");  // captions of what opens once connected
         for (const char* caption : {"sendsms", "sendussd", "Deletesms", "Deleteussd", "test"}) {
-            // The compose dialog has no title; the other dialogs have not arrived yet.
-            const QStringList opens = qstrcmp(caption, "sendsms") == 0 ? QStringList{QString()}
-                                                                      : QStringList();
+            // The compose dialog has no title; the USSD and test dialogs have not arrived yet.
+            QStringList opens;
+            if (qstrcmp(caption, "sendsms") == 0) opens << QString();
+            if (qstrcmp(caption, "Deletesms") == 0) opens << QStringLiteral("DeleteSMS");
             QTest::addRow("%s before connecting", caption)
                 << QString::fromLatin1(caption) << false << opens;
             QTest::addRow("%s once connected", caption)

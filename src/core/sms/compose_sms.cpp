@@ -1,32 +1,17 @@
 #include "compose_sms.h"
 
-#include "api/check_reply.h"
-#include "api/device_exchange.h"
 #include "session.h"
+#include "sms/command_exchange.h"
+#include "sms/phone_numbers_check.h"
 #include "sms/sms_messages.h"
 #include "text/decimal_value.h"
 
 namespace {
 
-constexpr int kMaxCommas = 49;
 constexpr qsizetype kUcs2MaxLength = 300;
 constexpr qsizetype kGsm7MaxLength = 600;
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
-
-bool IsNumberCharacter(QChar c) {
-    return (c >= u'0' && c <= u'9') || c == u',' || c == u' ' || c == u'+' || c == u'\n';
-}
-
-// The phone-number scan: the first bad character or the 50th comma.
-QString CheckNumbers(const QString& numbers) {
-    int commas = 0;
-    for (const QChar c : numbers) {
-        if (!IsNumberCharacter(c)) return Text(kBadNumbersMessage);
-        if (c == u',' && ++commas > kMaxCommas) return Text(kTooManyNumbersMessage);
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -47,7 +32,7 @@ QString CheckComposedSms(const ComposedSms& sms, const PortStatus& ports) {
         if (!anyUsable) return Text(kNoUsablePortMessage);
     }
     if (sms.numbersText.isEmpty()) return Text(kEnterNumberMessage);
-    if (QString problem = CheckNumbers(sms.numbersText); !problem.isEmpty()) return problem;
+    if (QString problem = CheckPhoneNumbers(sms.numbersText); !problem.isEmpty()) return problem;
     const bool ucs2 = sms.encoding == SmsEncoding::Ucs2;
     // GSM 7-bit takes 7-bit ASCII only.
     if (!ucs2 && sms.messageText.toUtf8().size() != sms.messageText.size()) return Text(kUseUcs2Message);
@@ -70,20 +55,11 @@ SendOutcome SendComposedSms(Session& session, const ComposedSms& sms) {
         notifier.Notify(problem);
         return SendOutcome::Refused;
     }
-    const ExchangeOutcome outcome =
-        PostEvent(session.Settings().Snapshot(), Endpoint::TaskHandle,
-                  requests::TxSms(sms.numbersText, MakePortList(sms), sms.encoding, sms.messageText));
-    if (outcome.result != 0) {
-        session.Log().WriteRunLog(Text(kSendSmsPostErrorLog));
-        notifier.Notify(Text(kPostErrorMessage));
-        return SendOutcome::Refused;
-    }
-    QString content = outcome.reply;
-    if (CheckReply(content, session.Log()) != 0) {
-        notifier.Notify(Text(kDecodeErrorMessage));
-        return SendOutcome::Refused;
-    }
-    const long long taskId = ReadTaskId(content);
+    const std::optional<QString> content = PostCommand(
+        session, requests::TxSms(sms.numbersText, MakePortList(sms), sms.encoding, sms.messageText),
+        kSendSmsPostErrorLog);
+    if (!content) return SendOutcome::Refused;
+    const long long taskId = ReadTaskId(*content);
     if (taskId > kTaskIds - 1) {
         // The gateway has the message already; sending again would duplicate it.
         notifier.Notify(Text(kTaskIdTooLargeMessage));

@@ -7,6 +7,7 @@
 #include "api/format_wide.h"
 #include "sms/box_file.h"
 #include "sms/box_text.h"
+#include "sms/command_exchange.h"
 #include "sms/sms_messages.h"
 #include "session.h"
 #include "text/device_time.h"
@@ -278,20 +279,10 @@ void SmsBox::DeleteChecked() {
         const SmsBoxRow& row = Row(position);
         if (!row.checked) continue;
         const QString time = ToDeviceTime(row.time);
-        const ExchangeOutcome outcome = PostEvent(
-            session_.Settings().Snapshot(), Endpoint::TaskHandle,
-            requests::DeleteSms(row.port, row.phoneNum, time, time, Text(kind_.smsBoxLetter),
-                                Text(kClearOne)));
-        if (outcome.result != 0) {
-            session_.Log().WriteRunLog(Text(kind_.deletePostErrorLog));
-            session_.Notify().Notify(Text(kPostErrorMessage));
-            return;
-        }
-        QString content = outcome.reply;
-        if (CheckReply(content, session_.Log()) != 0) {
-            session_.Notify().Notify(Text(kDecodeErrorMessage));
-            return;
-        }
+        const QString request = requests::DeleteSms(row.port, row.phoneNum, time, time,
+                                                    Text(kind_.smsBoxLetter), Text(kClearOne));
+        // The first failure ends it all, the list unchanged.
+        if (!PostCommand(session_, request, kind_.deletePostErrorLog)) return;
     }
     EmptyBox();
     // What the gateway still keeps, from the beginning.

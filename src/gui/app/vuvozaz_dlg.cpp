@@ -17,6 +17,7 @@
 #include "label_for.h"
 #include "modal_runner.h"
 #include "session.h"
+#include "sms/delete_sms_dlg.h"
 #include "sms/recv_sms_rx.h"
 #include "sms/recv_sms_tx.h"
 #include "sms/send_sms.h"
@@ -135,7 +136,9 @@ void CVuvozazDlg::OnSendUssd() {
 }
 
 void CVuvozazDlg::OnDeleteSms() {
-    RequireConnected(session_);
+    if (!RequireConnected(session_)) return;
+    DeleteSMS dialog(session_, this);
+    ModalRunner::Run(dialog);
 }
 
 void CVuvozazDlg::OnDeleteUssd() {

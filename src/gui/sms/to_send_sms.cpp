@@ -12,20 +12,13 @@
 #include "app/label_for.h"
 #include "app/modal_runner.h"
 #include "limited_text_edit.h"
+#include "port_boxes.h"
 #include "session.h"
 #include "sms/compose_sms.h"
 #include "sms/phone_number_import.h"
 #include "window_texts.h"
 
 namespace {
-constexpr int kPortsPerRow = 8;
-
-// How many port boxes show: a gateway of 4, 8 or 16 ports shows its own, any
-// other count all 32.
-int VisiblePorts(int portCount) {
-    return portCount == 4 || portCount == 8 || portCount == 16 ? portCount : kMaxPorts;
-}
-
 QPushButton* MakeButton(const char16_t* caption) {
     return new QPushButton(Text(caption));
 }
@@ -76,19 +69,7 @@ ToSendSMS::ToSendSMS(Session& session, QWidget* parent)
 
 QGroupBox* ToSendSMS::MakePortBoxes() {
     auto* group = new QGroupBox(Text(kPortsGroup));
-    auto* grid = new QGridLayout(group);
-    const int visible = VisiblePorts(portsAtOpen_.portCount);
-    for (int port = 1; port <= kMaxPorts; ++port) {
-        auto* box = new QCheckBox(Text(kPortBoxPrefix) + QString::number(port));
-        box->setEnabled(portsAtOpen_.Usable(port));
-        // Hidden boxes keep their place, so the rows do not shift.
-        QSizePolicy policy = box->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        box->setSizePolicy(policy);
-        box->setVisible(port <= visible);
-        grid->addWidget(box, (port - 1) / kPortsPerRow, (port - 1) % kPortsPerRow);
-        portBoxes_[size_t(port - 1)] = box;
-    }
+    portBoxes_ = AddPortBoxes(*new QGridLayout(group), portsAtOpen_);
     return group;
 }
 
@@ -109,11 +90,7 @@ QString ToSendSMS::MessageText() const {
 }
 
 void ToSendSMS::OnAutoPorts(bool on) {
-    // With the gateway choosing, the port boxes are ignored; unusable ones
-    // stay disabled either way.
-    for (int port = 1; port <= kMaxPorts; ++port) {
-        if (portsAtOpen_.Usable(port)) portBoxes_[size_t(port - 1)]->setEnabled(!on);
-    }
+    SetUsablePortBoxesEnabled(portBoxes_, portsAtOpen_, !on);
 }
 
 void ToSendSMS::OnImport() {
@@ -129,7 +106,7 @@ ComposedSms ToSendSMS::Composed() const {
     sms.numbersText = NumbersText();
     sms.messageText = MessageText();
     sms.autoPorts = autoPorts_->isChecked();
-    for (size_t i = 0; i < portBoxes_.size(); ++i) sms.portChecked[i] = portBoxes_[i]->isChecked();
+    sms.portChecked = TickedPorts(portBoxes_);
     sms.encoding = encoding_->currentIndex() == 1 ? SmsEncoding::Ucs2 : SmsEncoding::Gsm7Bit;
     return sms;
 }

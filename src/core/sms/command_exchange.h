@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class Session;
+
+// Posts one command that the operator started to the gateway's command
+// endpoint and tells the operator at the first failure: a failed post is
+// written to the run log as `postErrorLog` and shown as "Post error! ...", a
+// refused reply (the check keeps it in the run log) is shown as "Decode
+// error!". The reply cut down to its content when the gateway took it.
+std::optional<QString> PostCommand(Session& session, const QString& body,
+                                   const char16_t* postErrorLog);
