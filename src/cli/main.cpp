@@ -1,8 +1,11 @@
 #include <QCoreApplication>
 
 #include "api/http_transport.h"
+#include "box_command.h"
 #include "cli_options.h"
+#include "delete_sms_command.h"
 #include "raw_command.h"
+#include "recv_command.h"
 #include "results_command.h"
 #include "send_command.h"
 #include "status_command.h"
@@ -16,14 +19,15 @@ constexpr char kUsage[] =
     "Talks to a GSM gateway over its HTTP API. The password comes from the\n"
     "environment variable VUVOZAZ_PASSWORD or, with --password-stdin, from the\n"
     "first line of standard input. DIR (default: the current directory) is the\n"
-    "working directory, where the run log runlog.txt and the send-result list\n"
-    "sendsms.txt are kept.\n"
+    "working directory, where the run log runlog.txt, the send-result list\n"
+    "sendsms.txt and the SMS boxes are kept.\n"
     "\n"
     "Commands:\n";
 
 void PrintUsage() {
     QStringList commands;
-    for (const char* usage : {kRawUsage, kStatusUsage, kSendUsage, kResultsUsage}) {
+    for (const char* usage : {kRawUsage, kStatusUsage, kSendUsage, kResultsUsage, kRecvUsage,
+                              kBoxUsage, kDeleteSmsUsage}) {
         commands.append(QString::fromLatin1(usage));
     }
     PrintOut(QString::fromLatin1(kUsage) + commands.join(u'\n'));
@@ -47,6 +51,9 @@ int main(int argc, char* argv[]) {
     if (options->command == u"status") return RunStatusCommand(*options);
     if (options->command == u"send") return RunSendCommand(*options);
     if (options->command == u"results") return RunResultsCommand(*options);
+    if (options->command == u"recv") return RunRecvCommand(*options);
+    if (options->command == u"box") return RunBoxCommand(*options);
+    if (options->command == u"delete-sms") return RunDeleteSmsCommand(*options);
 
     PrintError(QStringLiteral("unknown command %1; see vuvozaz-cli --help").arg(options->command));
     return kExitUsage;

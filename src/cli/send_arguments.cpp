@@ -6,30 +6,13 @@
 #include <utility>
 
 #include "cli_options.h"
+#include "port_list_argument.h"
 
 namespace {
 
 bool IsDecimal(const QString& text) {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// "3,12" checks ports 3 and 12; an empty list checks none, so that the
-// console's own "Please select ports!" answers it.
-bool ReadPortList(const QString& list, ComposedSms& sms) {
-    if (list.isEmpty()) return true;
-    for (const QString& item : list.split(u',')) {
-        const int port = IsDecimal(item) && item.size() <= 2 ? item.toInt() : 0;
-        if (port < 1 || port > kMaxPorts) {
-            PrintError(QStringLiteral("--ports takes port numbers 1 to %1 separated by commas; "
-                                      "not %2")
-                           .arg(kMaxPorts)
-                           .arg(list));
-            return false;
-        }
-        sms.portChecked[size_t(port - 1)] = true;
-    }
-    return true;
 }
 
 bool ReadMessageFile(const QString& path, QString& message) {
@@ -110,7 +93,7 @@ std::optional<SendArguments> ParseSendArguments(const QStringList& args) {
         return std::nullopt;
     }
     parsed.sms.numbersText = *numbers;
-    if (ports && !ReadPortList(*ports, parsed.sms)) return std::nullopt;
+    if (ports && !ReadPortList(*ports, parsed.sms.portChecked)) return std::nullopt;
     if (wait && !ReadWait(*wait, parsed.waitSeconds)) return std::nullopt;
     if (message) {
         parsed.sms.messageText = *message;

@@ -1,8 +1,7 @@
 #include "send_command.h"
 
 #include "cli_session.h"
-#include "device/device_connection.h"
-#include "device/device_messages.h"
+#include "port_states.h"
 #include "send_arguments.h"
 #include "send_result_output.h"
 #include "sms/send_result_box.h"
@@ -53,11 +52,7 @@ int RunSendCommand(const GlobalOptions& options) {
         session.Notify().Notify(QString::fromUtf16(kInitSendSmsFailedMessage));
         return kExitFailed;
     }
-    DeviceConnection connection(session);
-    if (connection.QueryPortStatus() != 0) {
-        session.Notify().Notify(QString::fromUtf16(kConnectFailedMessage));
-        return kExitFailed;
-    }
+    if (!FetchPortStates(session)) return kExitFailed;
 
     if (SendComposedSms(session, args->sms) != SendOutcome::Sent) return kExitFailed;
     if (!args->waitSeconds) {

@@ -1,8 +1,7 @@
 #include "status_command.h"
 
 #include "cli_session.h"
-#include "device/device_connection.h"
-#include "device/device_messages.h"
+#include "port_states.h"
 #include "port_status_output.h"
 
 int RunStatusCommand(const GlobalOptions& options) {
@@ -19,11 +18,7 @@ int RunStatusCommand(const GlobalOptions& options) {
     const std::unique_ptr<CliSession> cli = CliSession::Open(options);
     if (!cli) return kExitUsage;
     Session& session = cli->Get();
-    DeviceConnection connection(session);
-    if (connection.QueryPortStatus() != 0) {
-        session.Notify().Notify(QString::fromUtf16(kConnectFailedMessage));
-        return kExitFailed;
-    }
+    if (!FetchPortStates(session)) return kExitFailed;
     PrintOut(options.json ? PortStatusJson(session.Ports()) : PortStatusTable(session.Ports()));
     return kExitDone;
 }

@@ -21,11 +21,14 @@ std::optional<QString> ReadBoxFile(const QString& path) {
 bool WriteBoxFile(const QString& path, QStringView text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    if (file.write(kUtf16LeByteOrderMark, 2) != 2) return false;
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        // The text's own units are the file's bytes: no copy of a large box.
-        return file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) >= 0;
-    } else {
-        return file.write(ToUtf16Le(text)) >= 0;
-    }
+    // The text's own units are the file's bytes on a little-endian host: no
+    // copy of a large box.
+    const QByteArray swapped =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QByteArray() : ToUtf16Le(text);
+    const QByteArrayView units = swapped.isNull()
+        ? QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)
+        : QByteArrayView(swapped);
+    // A short write (a full disk) must not pass for a saved box.
+    return file.write(kUtf16LeByteOrderMark, 2) == 2 &&
+           file.write(units.data(), units.size()) == units.size() && file.flush();
 }

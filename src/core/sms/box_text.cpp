@@ -1,23 +1,33 @@
 #include "box_text.h"
 
+#include <array>
+
 namespace {
 constexpr char16_t kEscapedLineBreak = u'\x7F';
 constexpr char16_t kEscapedPercent = u'\x07';
 constexpr char16_t kEscapedBar = u'\x06';
+
+// The file form of every ASCII unit; the others stand for themselves. A table
+// copy, not a branch per unit: saving a large box is mostly this loop.
+constexpr auto kFileForm = [] {
+    std::array<char16_t, 128> form{};
+    for (char16_t unit = 0; unit < form.size(); ++unit) form[unit] = unit;
+    form[u'\r'] = kEscapedLineBreak;
+    form[u'\n'] = kEscapedLineBreak;
+    form[u'%'] = kEscapedPercent;
+    form[u'|'] = kEscapedBar;
+    return form;
+}();
 }  // namespace
 
 void AppendEscapedForFile(QString& out, QStringView text) {
     const qsizetype start = out.size();
-    out.append(text);
-    QChar* units = out.data() + start;
+    out.resize(start + text.size());
+    char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
+    const char16_t* from = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (units[i].unicode()) {
-            case u'\r':
-            case u'\n': units[i] = kEscapedLineBreak; break;
-            case u'%': units[i] = kEscapedPercent; break;
-            case u'|': units[i] = kEscapedBar; break;
-            default: break;
-        }
+        const char16_t unit = from[i];
+        to[i] = unit < kFileForm.size() ? kFileForm[unit] : unit;
     }
 }
 

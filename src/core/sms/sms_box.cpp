@@ -169,7 +169,7 @@ bool SmsBox::LoadBox() {
     return text.has_value();
 }
 
-void SmsBox::SaveBox() {
+bool SmsBox::SaveBox() {
     // INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from the top, built as
     // one text: a box of 100,000 rows is saved in one write.
     QString text;
@@ -188,7 +188,9 @@ void SmsBox::SaveBox() {
         if (kind_.hasChannel) text.append(kFieldBar).append(row.channel);
         text.append(u"\r\n");
     }
-    if (!WriteBoxFile(BoxFilePath(), text)) session_.Log().WriteRunLog(Text(kind_.saveFailedLog));
+    if (WriteBoxFile(BoxFilePath(), text)) return true;
+    session_.Log().WriteRunLog(Text(kind_.saveFailedLog));
+    return false;
 }
 
 QString SmsBox::BeginTime() const {
@@ -223,11 +225,10 @@ bool SmsBox::Fetch(const QString& beginTime) {
     if (CheckReply(content, session_.Log()) != 0) return false;
     const qsizetype prefixEnd = content.indexOf(u';');
     if (prefixEnd < 0) return true;
-    AddRecords(QStringView(content).sliced(prefixEnd + 1), beginTime);
-    return true;
+    return AddRecords(QStringView(content).sliced(prefixEnd + 1), beginTime);
 }
 
-void SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
+bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
     std::vector<SmsBoxRow> added;
     QStringView newest = beginTime;
     bool newer = false;
@@ -260,7 +261,7 @@ void SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
                                index(rowCount() - 1, NumColumn), {Qt::DisplayRole});
         }
     }
-    SaveBox();
+    return SaveBox();
 }
 
 void SmsBox::EmptyBox() {

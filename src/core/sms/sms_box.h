@@ -63,12 +63,14 @@ public:
 
     // Reads the box file (creating it empty); false when it cannot be opened.
     bool LoadBox();
-    // Rewrites the box file from the list; a failure goes to the run log.
-    void SaveBox();
+    // Rewrites the box file from the list; false (and a run-log line) when it
+    // cannot be written.
+    bool SaveBox();
     // Fetches the records since the begin-time file's time, puts them on top
     // (the reply's last record first), moves the begin time on, and saves.
-    // False when the post failed or the reply was refused (the run log says
-    // which); nothing changes then.
+    // False when the post failed or the reply was refused (nothing changes
+    // then), or when the box file could not be written afterwards; the run
+    // log says which.
     bool Receive();
     // Clears the list and the file; the begin time stays.
     void EmptyBox();
@@ -89,7 +91,7 @@ private:
     bool Fetch(const QString& beginTime);
     // Walks a reply's content, adding its records on top and moving the
     // begin-time file on past the newest 14-digit time after `beginTime`.
-    void AddRecords(QStringView content, const QString& beginTime);
+    bool AddRecords(QStringView content, const QString& beginTime);
     void WriteBeginTime(const QString& time);
 
     const SmsBoxKind& kind_;

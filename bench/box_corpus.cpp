@@ -1,0 +1,83 @@
+#include "box_corpus.h"
+
+#include <QDateTime>
+#include <QString>
+#include <random>
+
+#include "api/utf16le.h"
+#include "sms/box_text.h"
+
+namespace {
+
+// Neither "|E" nor a colon can arise from these, so every record of the reply
+// keeps its fields.
+constexpr char16_t kPlainLetters[] = u"abcdefghijklmnopqrstuvwxyz      0123456789.,!?";
+constexpr char16_t kOtherLetters[] = u"\u00e9\u00fc\u00df\u4f60\u597d\u0416";
+
+class BodyMaker {
+public:
+    QString Next() {
+        const int length = std::uniform_int_distribution<int>(20, 600)(random_);
+        const bool wide = OneIn(10);
+        QString body;
+        body.reserve(length);
+        while (body.size() < length) {
+            if (OneIn(40)) {
+                // The characters the box file has to escape.
+                static constexpr const char16_t* kSpecial[] = {u"|", u"%", u"\r\n"};
+                body.append(kSpecial[std::uniform_int_distribution<int>(0, 2)(random_)]);
+            } else if (wide && OneIn(4)) {
+                body.append(Pick(kOtherLetters));
+            } else {
+                body.append(Pick(kPlainLetters));
+            }
+        }
+        body.truncate(length);
+        // A cut CR LF would leave a lone CR, which the file cannot keep apart from LF.
+        if (body.endsWith(u'\r')) body.back() = u'.';
+        return body;
+    }
+    int Port() { return std::uniform_int_distribution<int>(1, 32)(random_); }
+    QString Number() {
+        return QStringLiteral("+49170%1")
+            .arg(std::uniform_int_distribution<int>(1000000, 9999999)(random_));
+    }
+
+private:
+    bool OneIn(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_) == 0; }
+    template <size_t N>
+    QChar Pick(const char16_t (&letters)[N]) {
+        return letters[std::uniform_int_distribution<size_t>(0, N - 2)(random_)];
+    }
+
+    std::mt19937 random_{20240501};
+};
+
+const QDateTime kNewestBoxTime(QDate(2024, 5, 1), QTime(12, 0));
+
+}  // namespace
+
+BoxCorpus MakeBoxCorpus(int boxRows, int replyRecords) {
+    BodyMaker maker;
+    QString box;
+    for (int row = 0; row < boxRows; ++row) {
+        const QString number = maker.Number();
+        const QString port = QString::number(maker.Port());
+        const QString time = kNewestBoxTime.addSecs(-row).toString(u"yyyy-MM-dd hh:mm:ss");
+        const QString body = EscapeForFile(maker.Next());
+        box += QStringLiteral("%1|%2|%3|%4|%5\r\n")
+                   .arg(QString::number(row), number, port, time, body);
+    }
+
+    std::string records;
+    for (int record = 1; record <= replyRecords; ++record) {
+        const QString time = kNewestBoxTime.addSecs(record).toString(u"yyyyMMddhhmmss");
+        const QString port = QString::number(maker.Port());
+        const QString number = maker.Number();
+        records +=
+            QStringLiteral("%1:%2:%3:%4|E;").arg(time, port, number, maker.Next()).toStdString();
+    }
+    return {QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(box),
+            "{\"result\":\"ok\",\"content\":\"total:" + std::to_string(replyRecords) + ";" +
+                records + "\"}"};
+}

@@ -1,0 +1,399 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+#include <thread>
+
+#include "api/http_transport.h"
+#include "api/run_log.h"
+#include "api/utf16le.h"
+#include "cli_runner.h"
+#include "device/connection_settings.h"
+#include "scripted_server.h"
+#include "sim_process.h"
+#include "sms/sms_messages.h"
+#include "temp_work_dir.h"
+
+namespace {
+
+const QString kSimPath = QStringLiteral(VUVOZAZ_SIM_PATH);
+const QString kRunLog = QString::fromUtf16(RunLog::kFileName);
+const QString kRxFile = QString::fromUtf16(kReceivedBoxFileName);
+const QString kTxFile = QString::fromUtf16(kSentBoxFileName);
+const QString kRxBeginFile = QString::fromUtf16(kReceivedBeginTimeFileName);
+const QString kTxBeginFile = QString::fromUtf16(kSentBeginTimeFileName);
+const QByteArray kInitFailedLine = QString::fromUtf16(kInitRecvSmsFailedMessage).toUtf8() + '\n';
+
+// A box file as the console writes it: the byte-order mark, then `text`
+// (its lines ended by CR LF) in UTF-16LE.
+QByteArray BoxFile(const QString& text) {
+    return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text);
+}
+
+void Put(const TempWorkDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.FilePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+CliRun RunIn(const TempWorkDir& dir, const QStringList& args, const QString& password = {}) {
+    return RunCli(QStringList{QStringLiteral("--dir"), dir.Dir().path()} + args,
+                  {password, {}, dir.Dir().path()});
+}
+
+CliRun RunAgainst(const QString& address, const TempWorkDir& dir, const QStringList& args,
+                  const QString& password) {
+    return RunIn(dir, QStringList{QStringLiteral("--server"), address} + args, password);
+}
+
+// Lets an SMS arrive at the simulator through its admin path.
+bool Inject(const SimProcess& sim, int port, const QString& sender, const QString& body,
+            const QString& time) {
+    const QByteArray request = QJsonDocument(QJsonObject{{QStringLiteral("port"), port},
+                                                         {QStringLiteral("sender"), sender},
+                                                         {QStringLiteral("body"), body},
+                                                         {QStringLiteral("time"), time}})
+                                   .toJson(QJsonDocument::Compact);
+    QByteArray reply;
+    const Credentials credentials{QString::fromUtf16(ConnectionSettings::kDefaultUserName),
+                                  sim.Password()};
+    return PostRequest(credentials, request, reply, false,
+                       "http://" + sim.Address().toLatin1() + "/sim/inbound") == 0 &&
+           reply.contains("\"ok\"");
+}
+
+// Two rows of a prepared box file, the first body in its escaped file form
+// ("|", "%", CR LF) and with a backslash.
+const QString kRxLines = QStringLiteral("0|10086|3|2024-05-01 12:00:00|a\x06") +
+                         QStringLiteral("b\x07\x7f\x7f") +
+                         QStringLiteral("c\\d\r\n1|+4915|12|2024-04-30 08:05:09|x\r\n");
+const QString kTxLines = QStringLiteral("0|10086|3|2024-05-01 12:00:00|a\x06") +
+                         QStringLiteral("b\x07\x7f\x7f") +
+                         QStringLiteral("c\\d|EMAIL\r\n1|+4915|12|2024-04-30 08:05:09|x|---\r\n");
+
+const QByteArray kEmptyRxTable = "num  phonenum  port  time  message\n";
+
+}  // namespace
+
+class CliBoxesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recvTakesTheReceivedSmsOnTop() {
+        SimProcess sim(kSimPath);
+        QVERIFY2(sim.IsRunning(), qPrintable(sim.Problem()));
+        QVERIFY(Inject(sim, 3, QStringLiteral("+4911"), QStringLiteral("hi"),
+                       QStringLiteral("20240501120000")));
+        QVERIFY(Inject(sim, 4, QStringLiteral("10010"), QStringLiteral("a|b%\r\nc:d\\e"),
+                       QStringLiteral("20240501120059")));
+        TempWorkDir dir;
+        Put(dir, kRxFile, BoxFile(QStringLiteral("0|555|1|2020-01-01 00:00:00|old\r\n")));
+        const QStringList recv{QStringLiteral("recv"), QStringLiteral("rx")};
+
+        const CliRun first = RunAgainst(sim.Address(), dir, recv, sim.Password());
+        const QByteArray boxAfterFirst = dir.ReadBytes(kRxFile);
+        const CliRun second = RunAgainst(sim.Address(), dir, recv, sim.Password());
+
+        QCOMPARE(first.err, QByteArray());
+        QCOMPARE(first.exitCode, 0);
+        // Only the new rows, the reply's last record on top.
+        QCOMPARE(first.out,
+                 QByteArray("num  phonenum  port  time                 message\n"
+                            "0    10010     4     2024-05-01 12:00:59  a|b%\\r\\nc:d\\\\e\n"
+                            "1    +4911     3     2024-05-01 12:00:00  hi\n"));
+        QCOMPARE(boxAfterFirst, BoxFile(QStringLiteral("0|10010|4|2024-05-01 12:00:59|a\x06") +
+                                        QStringLiteral("b\x07\x7f\x7f") +
+                                        QStringLiteral("c:d\\e\r\n"
+                                                       "1|+4911|3|2024-05-01 12:00:00|hi\r\n"
+                                                       "2|555|1|2020-01-01 00:00:00|old\r\n")));
+        QCOMPARE(dir.ReadBytes(kRxBeginFile), QByteArray("20240501120060"));
+        QVERIFY(!dir.Exists(kTxBeginFile));
+        // The next fetch starts after the newest message, so nothing is new.
+        QCOMPARE(second.err, QByteArray());
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.out, kEmptyRxTable);
+        QCOMPARE(dir.ReadBytes(kRxFile), boxAfterFirst);
+        QVERIFY(!dir.Exists(kRunLog));
+    }
+
+    void recvTakesTheSentSmsWithTheirChannel() {
+        SimProcess sim(kSimPath);
+        QVERIFY2(sim.IsRunning(), qPrintable(sim.Problem()));
+        TempWorkDir dir;
+        const CliRun send =
+            RunAgainst(sim.Address(), dir,
+                       {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("10086,123"),
+                        QStringLiteral("--ports"), QStringLiteral("2"), QStringLiteral("--message"),
+                        QStringLiteral("See you\r\nat 8")},
+                       sim.Password());
+        QCOMPARE(send.exitCode, 0);
+
+        const CliRun first =
+            RunAgainst(sim.Address(), dir,
+                       {QStringLiteral("--json"), QStringLiteral("recv"), QStringLiteral("tx")},
+                       sim.Password());
+        const CliRun second =
+            RunAgainst(sim.Address(), dir,
+                       {QStringLiteral("--json"), QStringLiteral("recv"), QStringLiteral("tx")},
+                       sim.Password());
+
+        QCOMPARE(first.err, QByteArray());
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY(first.out.endsWith('\n'));
+        const QJsonArray rows = QJsonDocument::fromJson(first.out).array();
+        QCOMPARE(rows.size(), 2);
+        const QString time = rows[0].toObject().value(u"time").toString();
+        QCOMPARE(time.size(), 19);
+        QJsonArray expected;
+        for (const QString& number : {QStringLiteral("123"), QStringLiteral("10086")}) {
+            expected.append(
+                QJsonObject{{QStringLiteral("num"), expected.size()},
+                            {QStringLiteral("phonenum"), number},
+                            {QStringLiteral("port"), QStringLiteral("2")},
+                            {QStringLiteral("time"), time},
+                            {QStringLiteral("from"), QStringLiteral("API")},
+                            {QStringLiteral("message"), QStringLiteral("See you\r\nat 8")}});
+        }
+        QCOMPARE(rows, expected);
+        const QString message = QStringLiteral("See you\x7f\x7f") + QStringLiteral("at 8");
+        QCOMPARE(
+            dir.ReadBytes(kTxFile),
+            BoxFile(
+                QStringLiteral("0|123|2|%1|%2|API\r\n1|10086|2|%1|%2|API\r\n").arg(time, message)));
+        // One step past the message time, which the next fetch then leaves out.
+        QString deviceTime = time;
+        deviceTime.remove(QRegularExpression(QStringLiteral("[- :]")));
+        const QByteArray beginTime = dir.ReadBytes(kTxBeginFile);
+        QCOMPARE(beginTime.size(), 14);
+        QVERIFY2(beginTime > deviceTime.toLatin1(), beginTime.constData());
+        QCOMPARE(beginTime.left(12), deviceTime.toLatin1().left(12));
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.out, QByteArray("[]\n"));
+        // The received box is a different box.
+        QVERIFY(!dir.Exists(kRxFile));
+        QVERIFY(!dir.Exists(kRxBeginFile));
+    }
+
+    void recvFailuresLeaveTheBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("logged");  // empty: no run log
+        QTest::addColumn<std::string>("request");
+        const std::string refused = "{\"result\":\"error\",\"content\":\"no\"}";
+        QTest::newRow("rx, unanswered")
+            << QStringLiteral("rx") << ScriptedReply{200, {}, {}, true} << 1
+            << QString::fromUtf16(kRecvSmsPostErrorLog)
+            << std::string("{\"event\":\"queryrxsms\",\"begintime\":\"20240501120060\"}");
+        QTest::newRow("tx, refused")
+            << QStringLiteral("tx") << ScriptedReply{401, refused, {}, false} << 1
+            << QString::fromStdString(refused)
+            << std::string("{\"event\":\"querysxsms\",\"begintime\":\"20240501120060\"}");
+        QTest::newRow("rx, content without records")
+            << QStringLiteral("rx")
+            << ScriptedReply{200, "{\"result\":\"ok\",\"content\":\"total:0\"}", {}, false} << 0
+            << QString()
+            << std::string("{\"event\":\"queryrxsms\",\"begintime\":\"20240501120060\"}");
+    }
+    void recvFailuresLeaveTheBox() {
+        QFETCH(QString, box);
+        QFETCH(ScriptedReply, reply);
+        QFETCH(int, exitCode);
+        QFETCH(QString, logged);
+        QFETCH(std::string, request);
+        ScriptedServer server;
+        server.Queue(reply);
+        TempWorkDir dir;
+        const QString boxFile = box == u"rx" ? kRxFile : kTxFile;
+        const QString beginFile = box == u"rx" ? kRxBeginFile : kTxBeginFile;
+        const QByteArray kept = BoxFile(box == u"rx" ? kRxLines : kTxLines);
+        Put(dir, boxFile, kept);
+        Put(dir, beginFile, "20240501120060");
+
+        const CliRun run =
+            RunAgainst(server.Address(), dir, {QStringLiteral("recv"), box}, QStringLiteral("pw"));
+
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(run.out.startsWith("num  phonenum  port  time  "));
+        QCOMPARE(run.out.count('\n'), 1);
+        QCOMPARE(dir.ReadBytes(boxFile), kept);
+        QCOMPARE(dir.ReadBytes(beginFile), QByteArray("20240501120060"));
+        const auto requests = server.Requests();
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests[0].path, std::string("/API/QueryInfo"));
+        QCOMPARE(requests[0].body, request);
+        if (logged.isEmpty()) {
+            QCOMPARE(run.err, QByteArray());
+            QVERIFY(!dir.Exists(kRunLog));
+            return;
+        }
+        QVERIFY2(run.err.startsWith("recv failed; the run log "), run.err.constData());
+        QVERIFY(dir.ReadBytes(kRunLog).contains(ToUtf16Le(logged)));
+    }
+
+    void recvSaysWhenTheBoxCannotBeWritten() {
+        ScriptedServer server;
+        server.Queue({200,
+                      "{\"result\":\"ok\",\"content\":\"total:1;20240501120000:3:10086:hi|E;\"}",
+                      std::chrono::milliseconds(500), false});
+        TempWorkDir dir;
+        // While the gateway takes its time to answer, a directory takes the
+        // box file's place: the fetch works, the save cannot.
+        std::thread spoiler([&server, &dir] {
+            if (!server.WaitForRequests(1, std::chrono::seconds(30))) return;
+            QFile::remove(dir.FilePath(kRxFile));
+            dir.Dir().mkdir(kRxFile);
+        });
+
+        const CliRun run =
+            RunAgainst(server.Address(), dir, {QStringLiteral("recv"), QStringLiteral("rx")},
+                       QStringLiteral("pw"));
+        spoiler.join();
+
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray("num  phonenum  port  time                 message\n"
+                                     "0    10086     3     2024-05-01 12:00:00  hi\n"));
+        QVERIFY2(run.err.startsWith("recv failed; the run log "), run.err.constData());
+        QVERIFY(dir.ReadBytes(kRunLog).contains(
+            ToUtf16Le(QString::fromUtf16(kReceivedBoxSaveFailedLog))));
+    }
+
+    void boxPrintsTheLocalBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("rx, table")
+            << QStringLiteral("rx") << false
+            << QByteArray(
+                   "num  phonenum  port  time                 message\n"
+                   "0    10086     3     2024-05-01 12:00:00  a|b%\\r\\nc\\\\d\n"
+                   "1    +4915     12    2024-04-30 08:05:09  x\n");
+        QTest::newRow("tx, table")
+            << QStringLiteral("tx") << false
+            << QByteArray(
+                   "num  phonenum  port  time                 from   message\n"
+                   "0    10086     3     2024-05-01 12:00:00  EMAIL  a|b%\\r\\nc\\\\d\n"
+                   "1    +4915     12    2024-04-30 08:05:09  ---    x\n");
+        QTest::newRow("rx, json")
+            << QStringLiteral("rx") << true
+            << QByteArray(
+                   "[{\"num\":0,\"phonenum\":\"10086\",\"port\":\"3\","
+                   "\"time\":\"2024-05-01 12:00:00\",\"message\":\"a|b%\\r\\nc\\\\d\"},"
+                   "{\"num\":1,\"phonenum\":\"+4915\",\"port\":\"12\","
+                   "\"time\":\"2024-04-30 08:05:09\",\"message\":\"x\"}]\n");
+        QTest::newRow("tx, json")
+            << QStringLiteral("tx") << true
+            << QByteArray(
+                   "[{\"num\":0,\"phonenum\":\"10086\",\"port\":\"3\","
+                   "\"time\":\"2024-05-01 12:00:00\",\"from\":\"EMAIL\","
+                   "\"message\":\"a|b%\\r\\nc\\\\d\"},"
+                   "{\"num\":1,\"phonenum\":\"+4915\",\"port\":\"12\","
+                   "\"time\":\"2024-04-30 08:05:09\",\"from\":\"---\",\"message\":\"x\"}]\n");
+    }
+    void boxPrintsTheLocalBox() {
+        QFETCH(QString, box);
+        QFETCH(bool, json);
+        QFETCH(QByteArray, out);
+        TempWorkDir dir;
+        const QString boxFile = box == u"rx" ? kRxFile : kTxFile;
+        const QByteArray bytes = BoxFile(box == u"rx" ? kRxLines : kTxLines);
+        Put(dir, boxFile, bytes);
+        const QStringList globals = json ? QStringList{QStringLiteral("--json")} : QStringList{};
+
+        const CliRun run = RunIn(dir, globals + QStringList{QStringLiteral("box"), box});
+
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, out);
+        QCOMPARE(dir.ReadBytes(boxFile), bytes);
+        QCOMPARE(dir.Dir().entryList(QDir::Files), QStringList{boxFile});
+    }
+
+    void boxWithoutAFile() {
+        TempWorkDir dir;
+
+        const CliRun run = RunIn(dir, {QStringLiteral("box"), QStringLiteral("rx")});
+
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, kEmptyRxTable);
+        QVERIFY(dir.Exists(kRxFile));
+        QCOMPARE(dir.ReadBytes(kRxFile), QByteArray());
+    }
+
+    void anUnopenableBoxStopsBeforeTheGateway_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("boxFile");
+        QTest::newRow("box rx") << QStringList{QStringLiteral("box"), QStringLiteral("rx")}
+                                << kRxFile;
+        QTest::newRow("recv tx") << QStringList{QStringLiteral("recv"), QStringLiteral("tx")}
+                                 << kTxFile;
+    }
+    void anUnopenableBoxStopsBeforeTheGateway() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, boxFile);
+        ScriptedServer server;
+        TempWorkDir dir;
+        // A directory in the file's place: it cannot be opened as a file.
+        QVERIFY(dir.Dir().mkdir(boxFile));
+
+        const CliRun run = RunAgainst(server.Address(), dir, args, QStringLiteral("pw"));
+
+        QCOMPARE(run.err, kInitFailedLine);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY(server.Requests().empty());
+        QCOMPARE(dir.Dir().entryList(QDir::Files), QStringList());
+    }
+
+    void badUsageExitsTwo_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("box without a box")
+            << QStringList{QStringLiteral("box")} << QByteArray("box needs rx or tx\n");
+        QTest::newRow("recv of an unknown box")
+            << QStringList{QStringLiteral("recv"), QStringLiteral("RX")}
+            << QByteArray("recv takes rx or tx, not RX\n");
+        QTest::newRow("box of two boxes")
+            << QStringList{QStringLiteral("box"), QStringLiteral("rx"), QStringLiteral("tx")}
+            << QByteArray("box takes one box; unexpected tx\n");
+        QTest::newRow("recv with an option after the box")
+            << QStringList{QStringLiteral("recv"), QStringLiteral("tx"), QStringLiteral("--json")}
+            << QByteArray("recv takes one box; unexpected --json\n");
+    }
+    void badUsageExitsTwo() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, err);
+        ScriptedServer server;
+        TempWorkDir dir;
+
+        const CliRun run = RunAgainst(server.Address(), dir, args, QStringLiteral("pw"));
+
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY(server.Requests().empty());
+        QCOMPARE(dir.Dir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void helpDescribesTheBoxCommands() {
+        const CliRun top = RunCli({QStringLiteral("--help")});
+        const CliRun recv = RunCli({QStringLiteral("recv"), QStringLiteral("--help")});
+        const CliRun box = RunCli({QStringLiteral("box"), QStringLiteral("--help")});
+
+        QCOMPARE(top.exitCode, 0);
+        QVERIFY(top.out.contains("\n  recv (rx | tx)\n"));
+        QVERIFY(top.out.contains("\n  box (rx | tx)\n"));
+        QVERIFY(top.out.contains("\n  delete-sms"));
+        QCOMPARE(recv.exitCode, 0);
+        QVERIFY(recv.out.startsWith("  recv (rx | tx)\n"));
+        QCOMPARE(box.exitCode, 0);
+        QVERIFY(box.out.startsWith("  box (rx | tx)\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CliBoxesTest)
+#include "tst_cli_boxes.moc"
