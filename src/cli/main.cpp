@@ -4,11 +4,14 @@
 #include "box_command.h"
 #include "cli_options.h"
 #include "delete_sms_command.h"
+#include "delete_ussd_command.h"
 #include "raw_command.h"
 #include "recv_command.h"
 #include "results_command.h"
 #include "send_command.h"
 #include "status_command.h"
+#include "ussd_box_command.h"
+#include "ussd_command.h"
 
 namespace {
 
@@ -27,7 +30,8 @@ constexpr char kUsage[] =
 void PrintUsage() {
     QStringList commands;
     for (const char* usage : {kRawUsage, kStatusUsage, kSendUsage, kResultsUsage, kRecvUsage,
-                              kBoxUsage, kDeleteSmsUsage}) {
+                              kBoxUsage, kDeleteSmsUsage, kUssdUsage, kUssdBoxUsage,
+                              kDeleteUssdUsage}) {
         commands.append(QString::fromLatin1(usage));
     }
     PrintOut(QString::fromLatin1(kUsage) + commands.join(u'\n'));
@@ -54,6 +58,8 @@ int main(int argc, char* argv[]) {
     if (options->command == u"recv") return RunRecvCommand(*options);
     if (options->command == u"box") return RunBoxCommand(*options);
     if (options->command == u"delete-sms") return RunDeleteSmsCommand(*options);
+    if (options->command == u"ussd") return RunUssdCommand(*options);
+    if (options->command == u"delete-ussd") return RunDeleteUssdCommand(*options);
 
     PrintError(QStringLiteral("unknown command %1; see vuvozaz-cli --help").arg(options->command));
     return kExitUsage;

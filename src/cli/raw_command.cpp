@@ -2,18 +2,12 @@
 
 #include <cstdio>
 
-#include "api/request_templates.h"
-#include "api/requests.h"
 #include "diag/raw_event.h"
-
-namespace {
-constexpr char kPostReturnError[] = "post return error!";
-}
 
 int RunRawCommand(const GlobalOptions& options) {
     ArgReader reader(options.commandArgs);
-    QString url = EndpointUrl(Endpoint::QueryInfo, options.settings.serverIp);
-    QString event = requests::GetPortInfo();
+    QString url = DefaultRawUrl(options.settings.serverIp);
+    QString event = DefaultRawEvent();
     bool eventGiven = false;
     while (!reader.AtEnd()) {
         if (reader.TakeValue(QStringLiteral("--url"), url)) continue;
@@ -32,7 +26,7 @@ int RunRawCommand(const GlobalOptions& options) {
 
     const RawEventOutcome outcome = PostRawEvent(options.settings.credentials(), url, event);
     if (outcome.result != 0) {
-        PrintError(QString::fromLatin1(kPostReturnError));
+        PrintError(QString::fromUtf16(kPostReturnErrorMessage));
         return kExitFailed;
     }
     std::fwrite(outcome.reply.constData(), 1, size_t(outcome.reply.size()), stdout);

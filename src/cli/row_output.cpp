@@ -33,9 +33,8 @@ QString RowTable(const PrintedRows& printed) {
     std::vector<QStringList> lines{QStringList{QStringLiteral("num")} + printed.columns};
     lines.reserve(printed.rows.size() + 1);
     for (size_t i = 0; i < printed.rows.size(); ++i) {
-        QStringList line =
-            QStringList{QString::number(printed.firstNum + int(i))} + printed.rows[i];
-        line.last() = OneLine(line.last());
+        QStringList line{QString::number(printed.firstNum + int(i))};
+        for (const QString& text : printed.rows[i]) line.append(OneLine(text));
         lines.push_back(std::move(line));
     }
     // Every column but the message, which ends the line unpadded.

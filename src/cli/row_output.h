@@ -10,8 +10,8 @@
 
 // A list's rows as printed: the names of the columns after "num" and, for each
 // row, its texts in that order. "num" is the row's position in the list. The
-// last column holds the message: in the table it ends the line unpadded, with
-// its line breaks and backslashes written as \r, \n and \\, so that every row
+// last column holds the message and ends the line unpadded. In the table, line
+// breaks and backslashes are written as \r, \n and \\, so that every row
 // keeps to one line.
 struct PrintedRows {
     QStringList columns;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDir>
+#include <QString>
+#include <cstdint>
 
 #include "api/local_clock.h"
 #include "api/run_log.h"
@@ -24,6 +26,12 @@ public:
     // Written only on the user-interface thread.
     PortStatus& Ports() { return ports_; }
     SendTaskTable& Tasks() { return tasks_; }
+    // The port the USSD dialog works on (1 to 32, 0 for none); kept for the
+    // whole run, across openings of the dialog.
+    std::uint8_t& UssdPort() { return ussdPort_; }
+    // What the test console sent last; empty until it has sent.
+    QString& LastTestUrl() { return lastTestUrl_; }
+    QString& LastTestEvent() { return lastTestEvent_; }
 
 private:
     const QDir workDir_;
@@ -33,4 +41,7 @@ private:
     Notifier& notifier_;
     PortStatus ports_;
     SendTaskTable tasks_;
+    std::uint8_t ussdPort_ = 0;
+    QString lastTestUrl_;
+    QString lastTestEvent_;
 };

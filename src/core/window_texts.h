@@ -78,3 +78,19 @@ inline constexpr char16_t kSelectAllBox[] = u"Select_all";
 inline constexpr char16_t kSmsBoxLabel[] = u"R or S";
 inline constexpr char16_t kSendingItem[] = u"Sending";
 inline constexpr char16_t kRecvingItem[] = u"Recving";
+
+// The USSD dialog ("port :" as on the USSD box page).
+inline constexpr char16_t kSendUssdCaption[] = u"SendUSSD";
+inline constexpr char16_t kUssdAnswerLabel[] = u"recv :";
+inline constexpr char16_t kUssdTextLabel[] = u"send :";
+inline constexpr char16_t kUssdSendButton[] = u"send";
+inline constexpr char16_t kUssdRecvButton[] = u"recv";
+
+// The delete-USSD dialog ("Select_all", "Delete" and "Cancel" as elsewhere).
+inline constexpr char16_t kDeleteUssdCaption[] = u"DeleteUSSD";
+
+// The API test console.
+inline constexpr char16_t kTestCaption[] = u"test";
+inline constexpr char16_t kTestResultCaption[] = u"test result";
+inline constexpr char16_t kTestUrlLabel[] = u"curl :";
+inline constexpr char16_t kTestEventLabel[] = u"event :";

@@ -111,15 +111,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("connected");
         QTest::addColumn<QStringList>("opens");  // captions of what opens once connected
-        for (const char* caption : {"sendsms", "sendussd", "Deletesms", "Deleteussd", "test"}) {
-            // The compose dialog has no title; the USSD and test dialogs have not arrived yet.
-            QStringList opens;
-            if (qstrcmp(caption, "sendsms") == 0) opens << QString();
-            if (qstrcmp(caption, "Deletesms") == 0) opens << QStringLiteral("DeleteSMS");
+        // The compose dialog has no title.
+        const QList<std::pair<const char*, QString>> buttons{
+            {"sendsms", QString()},          {"sendussd", "SendUSSD"}, {"Deletesms", "DeleteSMS"},
+            {"Deleteussd", "DeleteUSSD"}, {"test", "test"}};
+        for (const auto& [caption, opens] : buttons) {
             QTest::addRow("%s before connecting", caption)
-                << QString::fromLatin1(caption) << false << opens;
+                << QString::fromLatin1(caption) << false << QStringList{opens};
             QTest::addRow("%s once connected", caption)
-                << QString::fromLatin1(caption) << true << opens;
+                << QString::fromLatin1(caption) << true << QStringList{opens};
         }
     }
     void guardedButtonsNeedAConnection() {

@@ -6,6 +6,13 @@ bool PortStatus::Usable(int port) const {
     return state != 11 && state != 14 && state != 15;
 }
 
+bool PortStatus::AnyUsable() const {
+    for (int port = 1; port <= kMaxPorts; ++port) {
+        if (Usable(port)) return true;
+    }
+    return false;
+}
+
 QString PortStateText(int code) {
     switch (code) {
         case 0: return QStringLiteral("idle");

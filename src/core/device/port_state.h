@@ -20,6 +20,8 @@ struct PortStatus {
 
     // Unusable (11), Need PIN (14) and Need PUK (15) ports cannot be chosen.
     bool Usable(int port) const;
+    // Whether any of the 32 ports can be chosen.
+    bool AnyUsable() const;
 };
 
 // The display text of a port state code ("---" for codes without one).

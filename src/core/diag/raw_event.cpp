@@ -1,5 +1,6 @@
 #include "raw_event.h"
 
+#include "api/requests.h"
 #include "api/text_conversion.h"
 
 RawEventOutcome PostRawEvent(const Credentials& credentials, const QString& url,
@@ -8,4 +9,12 @@ RawEventOutcome PostRawEvent(const Credentials& credentials, const QString& url,
     outcome.result =
         PostRequest(credentials, WideToUtf8(event), outcome.reply, false, WideToUtf8(url));
     return outcome;
+}
+
+QString DefaultRawUrl(const QString& serverIp) {
+    return EndpointUrl(Endpoint::QueryInfo, serverIp);
+}
+
+QString DefaultRawEvent() {
+    return requests::GetPortInfo();
 }

@@ -14,3 +14,11 @@ struct RawEventOutcome {
 
 RawEventOutcome PostRawEvent(const Credentials& credentials, const QString& url,
                              const QString& event);
+
+// What is posted, and where, until the operator says otherwise: the
+// port-status query on the query endpoint of `serverIp`.
+QString DefaultRawUrl(const QString& serverIp);
+QString DefaultRawEvent();
+
+// What the test console says when the exchange fails.
+inline constexpr char16_t kPostReturnErrorMessage[] = u"post return error!";

@@ -13,6 +13,8 @@ std::optional<QString> ReadBoxFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     QByteArrayView units(bytes);
     if (units.startsWith(QByteArrayView(kUtf16LeByteOrderMark, 2))) units = units.sliced(2);
+    // An empty file may have no buffer at all, which the conversion must not see.
+    if (units.size() < 2) return QString();
     QString text(units.size() / 2, Qt::Uninitialized);
     qFromLittleEndian<char16_t>(units.data(), text.size(), text.data());
     return text;

@@ -5,10 +5,15 @@
 
 class Session;
 
-// Posts one command that the operator started to the gateway's command
-// endpoint and tells the operator at the first failure: a failed post is
-// written to the run log as `postErrorLog` and shown as "Post error! ...", a
-// refused reply (the check keeps it in the run log) is shown as "Decode
-// error!". The reply cut down to its content when the gateway took it.
+// Posts one request that the operator started and tells the operator at the
+// first failure: a failed post is written to the run log as `postErrorLog`
+// and shown as "Post error! ...", a refused reply (the check keeps it in the
+// run log) is shown as "Decode error!". The reply cut down to its content
+// when the gateway took it.
+
+// To the command endpoint.
 std::optional<QString> PostCommand(Session& session, const QString& body,
                                    const char16_t* postErrorLog);
+// To the query endpoint.
+std::optional<QString> PostQuery(Session& session, const QString& body,
+                                 const char16_t* postErrorLog);

@@ -26,11 +26,7 @@ QString MakePortList(const ComposedSms& sms) {
 
 QString CheckComposedSms(const ComposedSms& sms, const PortStatus& ports) {
     if (MakePortList(sms).isEmpty()) return Text(kSelectPortsMessage);
-    if (sms.autoPorts) {
-        bool anyUsable = false;
-        for (int port = 1; port <= kMaxPorts; ++port) anyUsable = anyUsable || ports.Usable(port);
-        if (!anyUsable) return Text(kNoUsablePortMessage);
-    }
+    if (sms.autoPorts && !ports.AnyUsable()) return Text(kNoUsablePortMessage);
     if (sms.numbersText.isEmpty()) return Text(kEnterNumberMessage);
     if (QString problem = CheckPhoneNumbers(sms.numbersText); !problem.isEmpty()) return problem;
     const bool ucs2 = sms.encoding == SmsEncoding::Ucs2;

@@ -16,13 +16,6 @@ constexpr qsizetype kTimeLength = 14;
 // The content of the gateway's reply when no message matched.
 constexpr char16_t kNoMatchContent[] = u"total:0\"}";
 
-bool AnyUsable(const PortStatus& ports) {
-    for (int port = 1; port <= kMaxPorts; ++port) {
-        if (ports.Usable(port)) return true;
-    }
-    return false;
-}
-
 // Digits, commas and blanks: the time fields are not checked any closer.
 bool HasOnlyTimeCharacters(const QString& time) {
     return std::all_of(time.begin(), time.end(), [](QChar c) {
@@ -47,7 +40,7 @@ const char16_t* CheckTimes(const QString& beginTime, const QString& endTime) {
 
 // The first check the form fails, in the dialog's order, or an empty text.
 QString CheckForm(const DeleteSmsForm& form, const PortStatus& ports) {
-    if (form.selectAll && !AnyUsable(ports)) return QString::fromUtf16(kNoUsablePortMessage);
+    if (form.selectAll && !ports.AnyUsable()) return QString::fromUtf16(kNoUsablePortMessage);
     if (const char16_t* problem = CheckTimes(form.beginTime, form.endTime)) {
         return QString::fromUtf16(problem);
     }

@@ -1,10 +1,9 @@
 #include "sms_box.h"
 
-#include <QFile>
-
 #include "api/check_reply.h"
 #include "api/device_exchange.h"
 #include "api/format_wide.h"
+#include "sms/begin_time_file.h"
 #include "sms/box_file.h"
 #include "sms/box_text.h"
 #include "sms/command_exchange.h"
@@ -193,24 +192,12 @@ bool SmsBox::SaveBox() {
     return false;
 }
 
-QString SmsBox::BeginTime() const {
-    QFile file(BeginTimeFilePath());
-    QString time;
-    if (file.open(QIODevice::ReadOnly)) {
-        time = QString::fromLatin1(file.readLine());
-        while (time.endsWith(u'\n') || time.endsWith(u'\r')) time.chop(1);
-    }
-    return time.isEmpty() ? Text(kFromTheBeginning) : time;
-}
+QString SmsBox::BeginTime() const { return ReadBeginTimeFile(BeginTimeFilePath()); }
 
-void SmsBox::WriteBeginTime(const QString& time) {
-    QFile file(BeginTimeFilePath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(time.toLatin1());
-}
+void SmsBox::WriteBeginTime(const QString& time) { WriteBeginTimeFile(BeginTimeFilePath(), time); }
 
 bool SmsBox::Receive() {
-    // Creates the begin-time file when it is missing.
-    QFile(BeginTimeFilePath()).open(QIODevice::Append);
+    CreateBeginTimeFile(BeginTimeFilePath());
     return Fetch(BeginTime());
 }
 
@@ -287,7 +274,7 @@ void SmsBox::DeleteChecked() {
     }
     EmptyBox();
     // What the gateway still keeps, from the beginning.
-    QFile(BeginTimeFilePath()).open(QIODevice::Append);
+    CreateBeginTimeFile(BeginTimeFilePath());
     Fetch(Text(kFromTheBeginning));
 }
 

@@ -17,16 +17,27 @@
 #include "label_for.h"
 #include "modal_runner.h"
 #include "session.h"
+#include "diag/spc_test.h"
 #include "sms/delete_sms_dlg.h"
 #include "sms/recv_sms_rx.h"
 #include "sms/recv_sms_tx.h"
 #include "sms/send_sms.h"
 #include "sms/to_send_sms.h"
 #include "system_set.h"
+#include "ussd/delete_ussd_dlg.h"
 #include "ussd/recv_ussd.h"
+#include "ussd/to_send_ussd.h"
 #include "window_texts.h"
 
 namespace {
+// The guarded command buttons: each dialog opens only while connected.
+template <class Dialog>
+void RunWhenConnected(Session& session, QWidget* parent) {
+    if (!RequireConnected(session)) return;
+    Dialog dialog(session, parent);
+    ModalRunner::Run(dialog);
+}
+
 constexpr int kPortColumnWidth = 40;
 constexpr int kStateColumnWidth = 70;
 
@@ -124,29 +135,23 @@ void CVuvozazDlg::OnSystem() {
 }
 
 void CVuvozazDlg::OnSendSms() {
-    if (!RequireConnected(session_)) return;
-    ToSendSMS compose(session_, this);
-    ModalRunner::Run(compose);
+    RunWhenConnected<ToSendSMS>(session_, this);
 }
 
-// The dialogs behind these buttons arrive with their own subsystems; until
-// then each button only insists on a connection.
 void CVuvozazDlg::OnSendUssd() {
-    RequireConnected(session_);
+    RunWhenConnected<ToSendUSSD>(session_, this);
 }
 
 void CVuvozazDlg::OnDeleteSms() {
-    if (!RequireConnected(session_)) return;
-    DeleteSMS dialog(session_, this);
-    ModalRunner::Run(dialog);
+    RunWhenConnected<DeleteSMS>(session_, this);
 }
 
 void CVuvozazDlg::OnDeleteUssd() {
-    RequireConnected(session_);
+    RunWhenConnected<DeleteUSSD>(session_, this);
 }
 
 void CVuvozazDlg::OnTest() {
-    RequireConnected(session_);
+    RunWhenConnected<SpcTest>(session_, this);
 }
 
 void CVuvozazDlg::OnQuit() {

@@ -1,34 +1,70 @@
 #include "recv_ussd.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <array>
 
+#include "app/connection_check.h"
 #include "app/label_for.h"
-#include "window_texts.h"
 #include "session.h"
+#include "sms/message_list.h"
+#include "sms/message_page_layout.h"
+#include "ussd/ussd_box.h"
+#include "ussd/ussd_exchange.h"
+#include "window_texts.h"
 
 namespace {
-bool IsGatewaySize(int portCount) {
-    return portCount == 4 || portCount == 8 || portCount == 16 || portCount == 32;
-}
+// num, port, time, send body, state, recv body.
+constexpr std::array<int, 6> kColumnWidths{80, 80, 200, 140, 80, 450};
 }  // namespace
 
 RecvUssd::RecvUssd(Session& session, QWidget* parent)
-    : QWidget(parent), session_(session), port_(new QComboBox) {
-    auto* portRow = new QHBoxLayout;
-    portRow->addWidget(LabelFor(kUssdPortLabel, port_));
-    portRow->addWidget(port_);
-    portRow->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(portRow);
+    : QWidget(parent),
+      session_(session),
+      box_(new UssdBox(session, UssdBox::kStartPort, this)),
+      list_(MakeMessageList(*box_, kColumnWidths)),
+      port_(new QComboBox),
+      selection_(LayOutMessagePage(*this, list_,
+                                   {{kDeleteButton, [this] { OnDelete(); }},
+                                    {kBoxRecvButton, [this] { OnRecv(); }}})) {
+    // The port selector opens the button row, the last row of the page.
+    auto* rows = static_cast<QBoxLayout*>(layout());
+    auto* buttonRow = static_cast<QBoxLayout*>(rows->itemAt(rows->count() - 1)->layout());
+    buttonRow->insertWidget(0, LabelFor(kUssdPortLabel, port_));
+    buttonRow->insertWidget(1, port_);
+    // The operator's choice, also of the port already shown: after a
+    // reconnect the selector shows port 1 while the box may be on another.
+    connect(port_, &QComboBox::activated, this, &RecvUssd::ChangePort);
+    ShowSelectionOnClick(*list_, [this] { ShowSelected(); });
 }
+
+RecvUssd::~RecvUssd() { box_->ResetStartPortBeginTime(); }
 
 void RecvUssd::Initialise() {
     port_->clear();
-    const int portCount = session_.Ports().portCount;
-    if (!IsGatewaySize(portCount)) return;
-    for (int port = 1; port <= portCount; ++port) port_->addItem(QString::number(port));
+    const QStringList ports = UssdPortChoices(session_.Ports().portCount);
+    if (ports.isEmpty()) return;
+    port_->addItems(ports);
     port_->setCurrentIndex(0);
+}
+
+void RecvUssd::ChangePort(int index) {
+    box_->ChangePort(std::uint8_t(index + 1));
+    selection_->clear();
+}
+
+void RecvUssd::OnRecv() {
+    if (!RequireConnected(session_)) return;
+    box_->Receive();
+}
+
+void RecvUssd::OnDelete() {
+    if (!RequireConnected(session_)) return;
+    if (box_->DeleteChecked()) selection_->clear();
+}
+
+void RecvUssd::ShowSelected() {
+    selection_->setPlainText(box_->SelectionText(SelectedRow(*list_)));
 }

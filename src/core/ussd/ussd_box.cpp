@@ -1,0 +1,226 @@
+#include "ussd_box.h"
+
+#include <array>
+
+#include "api/check_reply.h"
+#include "api/device_exchange.h"
+#include "api/format_wide.h"
+#include "api/requests.h"
+#include "device/port_state.h"
+#include "session.h"
+#include "sms/begin_time_file.h"
+#include "sms/command_exchange.h"
+#include "sms/sms_messages.h"
+#include "text/decimal_value.h"
+#include "text/device_time.h"
+#include "ussd/ussd_messages.h"
+
+namespace {
+
+constexpr const char16_t* kColumnCaptions[] = {u"num",       u"port",  u"time",
+                                               u"send body", u"state", u"recv body"};
+constexpr char16_t kSelectionTemplate[] = u"Sendbody: %s \r\nRecvbody: %s  ";
+constexpr char16_t kBeginTimeFileTemplate[] = u"Config_Ussd_%d.txt";
+constexpr QStringView kRecordEnd = u"|E";
+constexpr char16_t kFieldBar = u'|';
+constexpr QStringView kSucceeded = u"1";
+// A port change above this port resets the begin times of every port.
+constexpr int kFirstPortsResetAlways = 16;
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+bool IsBoxPort(int port) { return port >= 1 && port <= kMaxPorts; }
+
+// One record of an rxussd reply: PORT|NUM|TIME|SENDBODY|STATE|RECVBODY, the
+// port 0-based. The first five bars end the first five fields; the receive
+// body takes the rest, bars included. A record short of bars leaves the
+// fields after its last bar empty and gives its remaining text to the
+// receive body.
+struct FetchedRecord {
+    QStringView time;
+    UssdRecord row;
+};
+
+FetchedRecord ReadUssdRecord(QStringView record) {
+    std::array<QStringView, 5> fields;
+    qsizetype from = 0;
+    for (QStringView& field : fields) {
+        const qsizetype bar = record.indexOf(kFieldBar, from);
+        if (bar < 0) break;
+        field = record.sliced(from, bar - from);
+        from = bar + 1;
+    }
+    FetchedRecord read;
+    read.time = fields[2];
+    read.row.num = fields[1].toString();
+    read.row.port = QString::number(DecimalValue(fields[0]) + 1);
+    read.row.time = ToDisplayTime(fields[2]);
+    read.row.sendBody = fields[3].toString();
+    read.row.state = fields[4] == kSucceeded ? QStringLiteral("succeed") : QStringLiteral("fail");
+    read.row.recvBody = record.sliced(from).toString();
+    return read;
+}
+
+}  // namespace
+
+UssdBox::UssdBox(Session& session, std::uint8_t port, QObject* parent)
+    : QAbstractTableModel(parent), session_(session), port_(port) {}
+
+int UssdBox::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int UssdBox::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RecvBodyColumn + 1;
+}
+
+QVariant UssdBox::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const UssdRecord& row = Row(index.row());
+    if (role == Qt::CheckStateRole && index.column() == NumColumn) {
+        return row.checked ? Qt::Checked : Qt::Unchecked;
+    }
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+        case NumColumn: return row.num;
+        case PortColumn: return row.port;
+        case TimeColumn: return row.time;
+        case SendBodyColumn: return row.sendBody;
+        case StateColumn: return row.state;
+        case RecvBodyColumn: return row.recvBody;
+        default: return {};
+    }
+}
+
+bool UssdBox::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() != NumColumn || role != Qt::CheckStateRole) return false;
+    SetChecked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags UssdBox::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == NumColumn) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+QVariant UssdBox::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= columnCount()) {
+        return {};
+    }
+    return Text(kColumnCaptions[section]);
+}
+
+void UssdBox::SetChecked(int row, bool checked) {
+    if (row < 0 || row >= rowCount()) return;
+    rows_[size_t(row)].checked = checked;
+    const QModelIndex cell = index(row, NumColumn);
+    Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
+}
+
+QString UssdBox::BeginTimeFileName(int port) { return FormatWide(kBeginTimeFileTemplate, port); }
+
+QString UssdBox::BeginTimeFilePath(int port) const {
+    return session_.WorkDir().filePath(BeginTimeFileName(port));
+}
+
+void UssdBox::ChangePort(std::uint8_t port) {
+    port_ = port;
+    Clear();
+    const int lastReset = port > kFirstPortsResetAlways ? kMaxPorts : kFirstPortsResetAlways;
+    for (int reset = 1; reset <= lastReset; ++reset)
+        WriteBeginTimeFile(BeginTimeFilePath(reset), Text(kFromTheBeginning));
+}
+
+bool UssdBox::Receive() {
+    // Only "unusable" blocks a port here; a port that needs its PIN or PUK
+    // still has its records.
+    if (IsBoxPort(port_) && session_.Ports().portState[size_t(port_ - 1)] == kUnusablePortState) {
+        session_.Notify().Notify(Text(kPortUnavailableMessage));
+        return false;
+    }
+    return FetchRecords();
+}
+
+bool UssdBox::FetchRecords() {
+    if (!IsBoxPort(port_)) return Fetch(Text(kFromTheBeginning));
+    CreateBeginTimeFile(BeginTimeFilePath(port_));
+    return Fetch(ReadBeginTimeFile(BeginTimeFilePath(port_)));
+}
+
+bool UssdBox::Fetch(const QString& beginTime) {
+    const ExchangeOutcome outcome = PostEvent(session_.Settings().Snapshot(), Endpoint::QueryInfo,
+                                              requests::RxUssdSince(port_, beginTime));
+    if (outcome.result != 0) {
+        session_.Log().WriteRunLog(Text(kRecvUssdPostErrorLog));
+        session_.Notify().Notify(Text(kPostErrorMessage));
+        return false;
+    }
+    QString content = outcome.reply;
+    if (CheckReply(content, session_.Log()) != 0) return false;
+    const qsizetype headEnd = content.indexOf(u';');
+    if (headEnd >= 0) AddRecords(QStringView(content).sliced(headEnd + 1), beginTime);
+    return true;
+}
+
+void UssdBox::AddRecords(QStringView rest, const QString& beginTime) {
+    std::vector<UssdRecord> added;
+    QStringView newest = beginTime;
+    bool newer = false;
+    qsizetype end = 0;
+    // A record ends at "|E" and one separator; an empty record ends the walk.
+    while ((end = rest.indexOf(kRecordEnd)) > 0) {
+        FetchedRecord record = ReadUssdRecord(rest.first(end));
+        // Only a real device time moves the next fetch on.
+        if (IsDeviceTime(record.time) && record.time.compare(newest) > 0) {
+            newest = record.time;
+            newer = true;
+        }
+        added.push_back(std::move(record.row));
+        rest = rest.sliced(std::min(end + kRecordEnd.size() + 1, rest.size()));
+    }
+    // Written once, with the newest time: the same file as writing it at
+    // every newer record.
+    if (newer && IsBoxPort(port_)) WriteBeginTimeFile(BeginTimeFilePath(port_), NextBeginTime(newest));
+    if (added.empty()) return;
+    beginInsertRows({}, rowCount(), rowCount() + int(added.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
+    endInsertRows();
+}
+
+bool UssdBox::DeleteChecked() {
+    if (rows_.empty()) {
+        session_.Notify().Notify(Text(kBoxEmptyMessage));
+        return false;
+    }
+    for (const UssdRecord& row : rows_) {
+        if (!row.checked) continue;
+        // The first failure ends it all, the list unchanged.
+        if (!PostCommand(session_, requests::DeleteUssdRecord(row.port, row.num),
+                         kDeleteUssdPostErrorLog)) {
+            return false;
+        }
+    }
+    Clear();
+    // What the gateway still keeps of the port, from the beginning.
+    if (IsBoxPort(port_)) WriteBeginTimeFile(BeginTimeFilePath(port_), Text(kFromTheBeginning));
+    Fetch(Text(kFromTheBeginning));
+    return true;
+}
+
+QString UssdBox::SelectionText(int row) const {
+    if (row < 0 || row >= rowCount()) return FormatWide(kSelectionTemplate, QString(), QString());
+    return FormatWide(kSelectionTemplate, Row(row).sendBody, Row(row).recvBody);
+}
+
+void UssdBox::ResetStartPortBeginTime() {
+    WriteBeginTimeFile(BeginTimeFilePath(kStartPort), Text(kFromTheBeginning));
+}
+
+void UssdBox::Clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}

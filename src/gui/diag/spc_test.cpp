@@ -1,0 +1,59 @@
+#include "spc_test.h"
+
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "app/button_row.h"
+#include "app/label_for.h"
+#include "app/modal_runner.h"
+#include "diag/test_console.h"
+#include "test_result.h"
+#include "sms/limited_text_edit.h"
+#include "window_texts.h"
+
+namespace {
+// The text exactly as typed, line breaks as LF: toPlainText() would also turn
+// no-break spaces into plain ones.
+QString TypedText(const QPlainTextEdit& edit) {
+    QString text = edit.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+}  // namespace
+
+SpcTest::SpcTest(Session& session, QWidget* parent)
+    : QDialog(parent),
+      session_(session),
+      testUrl_(new LimitedTextEdit(kUrlMaxLength)),
+      testEvent_(new LimitedTextEdit(kEventMaxLength)) {
+    setWindowTitle(Text(kTestCaption));
+    const TestTexts texts = TestTextsAtOpening(session_);
+    testUrl_->setPlainText(texts.url);
+    testEvent_->setPlainText(texts.event);
+    testUrl_->setMaximumHeight(testUrl_->fontMetrics().lineSpacing() * 4);
+
+    auto* ok = new QPushButton(Text(kOkButton));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Text(kCancelButton));
+    connect(ok, &QPushButton::clicked, this, &SpcTest::OnOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelFor(kTestUrlLabel, testUrl_));
+    layout->addWidget(testUrl_);
+    layout->addWidget(LabelFor(kTestEventLabel, testEvent_));
+    layout->addWidget(testEvent_, 1);
+    layout->addLayout(CenteredButtonRow({ok, cancel}));
+    resize(480, 360);
+}
+
+void SpcTest::OnOk() {
+    const std::optional<QString> reply =
+        SendTestEvent(session_, {TypedText(*testUrl_), TypedText(*testEvent_)});
+    if (!reply) return;
+    TestResult result(*reply, this);
+    ModalRunner::Run(result);
+}
