@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 
 #include <QProcess>
+#include <QTest>
 
 CliRun RunCli(const QStringList& args, const CliInput& input) {
     QProcess process;
@@ -22,4 +23,13 @@ CliRun RunCli(const QStringList& args, const CliInput& input) {
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+void VerifyBadUsage(const CliRun& run, const QByteArray& problem, std::size_t requests,
+                    const QDir& workDir) {
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(problem), run.err.constData());
+    QCOMPARE(requests, std::size_t(0));
+    QCOMPARE(workDir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }

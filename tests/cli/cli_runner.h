@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -18,3 +19,9 @@ struct CliInput {
 };
 
 CliRun RunCli(const QStringList& args, const CliInput& input = {});
+
+// What a refused command line leaves: exit code 2, nothing on standard
+// output, `problem` named on standard error, no request sent to `requests`'
+// server and nothing made in `workDir`. Records a test failure otherwise.
+void VerifyBadUsage(const CliRun& run, const QByteArray& problem, std::size_t requests,
+                    const QDir& workDir);

@@ -372,11 +372,7 @@ private Q_SLOTS:
         const CliRun run = RunAgainst(server.Address(), dir, args, QStringLiteral("pw"));
 
         QCOMPARE(run.err, err);
-        QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QByteArray());
-        QVERIFY(server.Requests().empty());
-        QCOMPARE(dir.Dir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList());
+        VerifyBadUsage(run, err, server.Requests().size(), dir.Dir());
     }
 
     void helpDescribesTheBoxCommands() {

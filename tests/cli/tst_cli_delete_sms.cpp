@@ -236,11 +236,7 @@ private Q_SLOTS:
 
         const CliRun run = DeleteSms(server.Address(), dir, args);
 
-        QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QByteArray());
-        QVERIFY2(run.err.contains(err), run.err.constData());
-        QVERIFY(server.Requests().empty());
-        QCOMPARE(dir.Dir().entryList(QDir::Files), QStringList());
+        VerifyBadUsage(run, err, server.Requests().size(), dir.Dir());
     }
 
     void deletesOnTheSimulator() {

@@ -179,11 +179,7 @@ private Q_SLOTS:
 
         const CliRun run = cli.DeleteUssd(args);
 
-        QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QByteArray());
-        QVERIFY2(run.err.contains(err), run.err.constData());
-        QVERIFY(server.Requests().empty());
-        QCOMPARE(cli.dir.Dir().entryList(QDir::Files), QStringList());
+        VerifyBadUsage(run, err, server.Requests().size(), cli.dir.Dir());
     }
 
     void deletesTheRecordsOfThePortsOnTheSimulator() {

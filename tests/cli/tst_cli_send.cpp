@@ -428,11 +428,7 @@ private Q_SLOTS:
             RunCli(GatewayArgs(server.Address(), dir) + QStringList{QStringLiteral("send")} + args,
                    InputFor(dir));
 
-        QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QByteArray());
-        QVERIFY2(run.err.contains(err), run.err.constData());
-        QVERIFY(server.Requests().empty());
-        QCOMPARE(dir.Dir().entryList(QDir::Files), QStringList());
+        VerifyBadUsage(run, err, server.Requests().size(), dir.Dir());
     }
 
     void resultsPrintsTheBox_data() {

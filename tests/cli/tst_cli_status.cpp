@@ -197,11 +197,7 @@ private Q_SLOTS:
 
         const CliRun run = RunCli(args, {QStringLiteral("pw"), {}, dir.Dir().path()});
 
-        QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QByteArray());
-        QVERIFY2(run.err.contains(err), run.err.constData());
-        QVERIFY(server.Requests().empty());
-        QVERIFY(!dir.Exists(kRunLog));
+        VerifyBadUsage(run, err, server.Requests().size(), dir.Dir());
     }
 
     void helpDescribesStatus() {

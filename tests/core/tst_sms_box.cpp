@@ -4,6 +4,7 @@
 #include "api/utf16le.h"
 #include "dead_ends.h"
 #include "fixed_clock.h"
+#include "model_rows.h"
 #include "recording_notifier.h"
 #include "run_log_bytes.h"
 #include "scripted_server.h"
@@ -35,16 +36,7 @@ struct Console {
         file.write(bytes);
     }
     // Each row as "num|phonenum|port|message body|time[|from]".
-    QStringList Rows() const {
-        QStringList rows;
-        for (int row = 0; row < box.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < box.columnCount(); ++column)
-                cells << box.index(row, column).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
+    QStringList Rows() const { return ModelRows(box); }
     QByteArray RunLog() const { return dir.ReadBytes(QStringLiteral("runlog.txt")); }
 
     TempWorkDir dir;

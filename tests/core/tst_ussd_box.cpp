@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "fixed_clock.h"
+#include "model_rows.h"
 #include "recording_notifier.h"
 #include "run_log_bytes.h"
 #include "scripted_server.h"
@@ -44,16 +45,7 @@ struct Console {
         file.write(bytes);
     }
     // Each row as "num|port|time|send body|state|recv body".
-    QStringList Rows() const {
-        QStringList rows;
-        for (int row = 0; row < box.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < box.columnCount(); ++column)
-                cells << box.index(row, column).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
+    QStringList Rows() const { return ModelRows(box); }
     QByteArray RunLog() const { return dir.ReadBytes(QStringLiteral("runlog.txt")); }
 
     TempWorkDir dir;

@@ -5,20 +5,12 @@
 #include <QTableView>
 #include <QTest>
 
+#include "model_rows.h"
+
 // What the operator does with, and reads from, the message list of a page.
 
 // Each row as its cells joined by "|".
-inline QStringList ListRows(const QTableView& list) {
-    QStringList rows;
-    const QAbstractItemModel& model = *list.model();
-    for (int row = 0; row < model.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model.columnCount(); ++column)
-            cells << model.index(row, column).data().toString();
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
+inline QStringList ListRows(const QTableView& list) { return ModelRows(*list.model()); }
 
 inline void ClickRow(QTableView& list, int row) {
     const QRect cell = list.visualRect(list.model()->index(row, 2));
