@@ -43,11 +43,7 @@ SendResultRow ReadLine(QStringView line) {
 }  // namespace
 
 SendResultBox::SendResultBox(Session& session, QObject* parent)
-    : QAbstractTableModel(parent), session_(session) {}
-
-int SendResultBox::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
-}
+    : NewestOnTopModel(parent), session_(session) {}
 
 int SendResultBox::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
@@ -76,24 +72,19 @@ QVariant SendResultBox::headerData(int section, Qt::Orientation orientation, int
     return Text(kColumnCaptions[section]);
 }
 
-const SendResultRow& SendResultBox::Row(int row) const { return At(row); }
-
 QString SendResultBox::FilePath() const {
     return session_.WorkDir().filePath(Text(kSendResultFileName));
 }
 
 bool SendResultBox::LoadBox() {
-    beginResetModel();
-    rows_.clear();
     const std::optional<QString> text = ReadBoxFile(FilePath());
+    std::vector<SendResultRow> rows;
     if (text) {
         for (QStringView line : QStringView(*text).tokenize(u'\n', Qt::SkipEmptyParts)) {
-            if (line.contains(u'|')) rows_.push_back(ReadLine(line));
+            if (line.contains(u'|')) rows.push_back(ReadLine(line));
         }
-        // The file holds the top row first.
-        std::reverse(rows_.begin(), rows_.end());
     }
-    endResetModel();
+    ResetRows(std::move(rows));
     return text.has_value();
 }
 
@@ -105,7 +96,7 @@ void SendResultBox::SaveBox() {
                            EscapeForFile(r.message));
     }
     // An empty list that cannot be written goes unreported: nothing was lost.
-    if (!WriteBoxFile(FilePath(), text) && !rows_.empty()) {
+    if (!WriteBoxFile(FilePath(), text) && rowCount() > 0) {
         session_.Log().WriteRunLog(Text(kSendSmsFileFailedLog));
     }
 }
@@ -138,39 +129,19 @@ void SendResultBox::HarvestResults() {
             addRecord(taskId, rest, slot);
         }
     }
-    if (!added.empty()) AddOnTop(std::move(added));
-}
-
-void SendResultBox::AddOnTop(std::vector<SendResultRow> added) {
-    const int moved = rowCount();
-    beginInsertRows({}, 0, int(added.size()) - 1);
-    rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
-                 std::make_move_iterator(added.end()));
-    endInsertRows();
-    // The rows below moved down, so their positions changed.
-    if (moved > 0) {
-        Q_EMIT dataChanged(index(rowCount() - moved, NumColumn), index(rowCount() - 1, NumColumn),
-                           {Qt::DisplayRole});
-    }
+    if (added.empty()) return;
+    AddOnTop(std::move(added));
     SaveBox();
 }
 
 void SendResultBox::EmptyBox() {
-    beginResetModel();
-    rows_.clear();
-    endResetModel();
+    ResetRows({});
     SaveBox();
 }
 
 void SendResultBox::DeleteRow(int row) {
     if (row < 0 || row >= rowCount()) return;
-    beginRemoveRows({}, row, row);
-    rows_.erase(rows_.end() - 1 - row);
-    endRemoveRows();
-    if (row < rowCount()) {
-        Q_EMIT dataChanged(index(row, NumColumn), index(rowCount() - 1, NumColumn),
-                           {Qt::DisplayRole});
-    }
+    RemoveAt(row);
     SaveBox();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QString>
-#include <vector>
+
+#include "sms/newest_on_top_model.h"
 
 class Session;
 
@@ -18,7 +18,7 @@ struct SendResultRow {
 
 // The send-result list as a model ("num" is the row's position, computed) over
 // our own rows, kept in sendsms.txt in the session's working directory.
-class SendResultBox : public QAbstractTableModel {
+class SendResultBox : public NewestOnTopModel<SendResultRow> {
     Q_OBJECT
 
 public:
@@ -27,12 +27,12 @@ public:
 
     explicit SendResultBox(Session& session, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    const SendResultRow& Row(int row) const;
+    // Row 0 is the top row.
+    const SendResultRow& Row(int row) const { return At(row); }
 
     // Reads sendsms.txt (creating it empty); false when it cannot be opened.
     bool LoadBox();
@@ -48,13 +48,7 @@ public:
     QString SelectionText(int row) const;
 
 private:
-    // Newest last, so that new rows go on top without moving the others:
-    // row r of the list is rows_[size - 1 - r].
-    const SendResultRow& At(int row) const { return rows_[rows_.size() - 1 - size_t(row)]; }
     QString FilePath() const;
-    // Puts `added` on top, the last of them first, and saves.
-    void AddOnTop(std::vector<SendResultRow> added);
 
     Session& session_;
-    std::vector<SendResultRow> rows_;
 };

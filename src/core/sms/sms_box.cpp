@@ -88,11 +88,7 @@ SmsBoxRow ReadLine(QStringView line, bool hasChannel) {
 }  // namespace
 
 SmsBox::SmsBox(Session& session, const SmsBoxKind& kind, QObject* parent)
-    : QAbstractTableModel(parent), kind_(kind), session_(session) {}
-
-int SmsBox::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
-}
+    : NewestOnTopModel(parent), kind_(kind), session_(session) {}
 
 int SmsBox::columnCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
@@ -137,11 +133,9 @@ QVariant SmsBox::headerData(int section, Qt::Orientation orientation, int role) 
     return Text(kColumnCaptions[section]);
 }
 
-const SmsBoxRow& SmsBox::Row(int row) const { return rows_[rows_.size() - 1 - size_t(row)]; }
-
 void SmsBox::SetChecked(int row, bool checked) {
     if (row < 0 || row >= rowCount()) return;
-    rows_[rows_.size() - 1 - size_t(row)].checked = checked;
+    At(row).checked = checked;
     const QModelIndex cell = index(row, NumColumn);
     Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
 }
@@ -153,18 +147,15 @@ QString SmsBox::BeginTimeFilePath() const {
 }
 
 bool SmsBox::LoadBox() {
-    beginResetModel();
-    rows_.clear();
     const std::optional<QString> text = ReadBoxFile(BoxFilePath());
+    std::vector<SmsBoxRow> rows;
     if (text) {
         for (QStringView line : QStringView(*text).tokenize(u'\n')) {
             if (line.endsWith(u'\r')) line.chop(1);
-            if (line.contains(kFieldBar)) rows_.push_back(ReadLine(line, kind_.hasChannel));
+            if (line.contains(kFieldBar)) rows.push_back(ReadLine(line, kind_.hasChannel));
         }
-        // The file holds the top row first.
-        std::reverse(rows_.begin(), rows_.end());
     }
-    endResetModel();
+    ResetRows(std::move(rows));
     return text.has_value();
 }
 
@@ -173,7 +164,7 @@ bool SmsBox::SaveBox() {
     // one text: a box of 100,000 rows is saved in one write.
     QString text;
     qsizetype size = 0;
-    for (const SmsBoxRow& row : rows_) {
+    for (const SmsBoxRow& row : StoredRows()) {
         size += row.phoneNum.size() + row.port.size() + row.time.size() + row.body.size() +
                 row.channel.size() + 16;
     }
@@ -235,31 +226,18 @@ bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
     // every newer record.
     if (newer) WriteBeginTime(NextBeginTime(newest));
 
-    if (!added.empty()) {
-        const int moved = rowCount();
-        // Stored newest last, the reply's last record becomes the top row.
-        beginInsertRows({}, 0, int(added.size()) - 1);
-        rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
-                     std::make_move_iterator(added.end()));
-        endInsertRows();
-        // The rows below moved down, so their positions changed.
-        if (moved > 0) {
-            Q_EMIT dataChanged(index(rowCount() - moved, NumColumn),
-                               index(rowCount() - 1, NumColumn), {Qt::DisplayRole});
-        }
-    }
+    // The reply's last record becomes the top row.
+    AddOnTop(std::move(added));
     return SaveBox();
 }
 
 void SmsBox::EmptyBox() {
-    beginResetModel();
-    rows_.clear();
-    endResetModel();
+    ResetRows({});
     SaveBox();
 }
 
 void SmsBox::DeleteChecked() {
-    if (rows_.empty()) {
+    if (rowCount() == 0) {
         session_.Notify().Notify(Text(kBoxEmptyMessage));
         return;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <vector>
 
 #include "api/requests.h"
+#include "sms/newest_on_top_model.h"
 
 class Session;
 
@@ -39,7 +39,7 @@ struct SmsBoxRow {
 // the row's position) carries the row's check box.
 //
 // The operations assume the operator is connected; the pages check that first.
-class SmsBox : public QAbstractTableModel {
+class SmsBox : public NewestOnTopModel<SmsBoxRow> {
     Q_OBJECT
 
 public:
@@ -49,7 +49,6 @@ public:
 
     const SmsBoxKind& Kind() const { return kind_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     // Five columns, six with the channel.
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -58,7 +57,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Row 0 is the top row.
-    const SmsBoxRow& Row(int row) const;
+    const SmsBoxRow& Row(int row) const { return At(row); }
     void SetChecked(int row, bool checked);
 
     // Reads the box file (creating it empty); false when it cannot be opened.
@@ -96,7 +95,4 @@ private:
 
     const SmsBoxKind& kind_;
     Session& session_;
-    // Newest last, so that new rows go on top as one block:
-    // row r of the list is rows_[size - 1 - r].
-    std::vector<SmsBoxRow> rows_;
 };
