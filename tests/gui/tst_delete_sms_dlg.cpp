@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "dialog_console.h"
 #include "dialog_operator.h"
 #include "find_controls.h"
 #include "recording_notifier.h"
@@ -57,18 +58,10 @@ QLineEdit* Field(const QWidget& dialog, const QString& label) {
 
 // The delete-SMS dialog of a console connected to a scripted gateway of
 // `portCount` ports in the states given (every other port of the gateway idle).
-struct OpenDialog {
+struct OpenDialog : DialogConsole {
     explicit OpenDialog(int portCount, const QMap<int, int>& states = {}) {
-        session.Settings().Store({server.Address(), QStringLiteral("op"), QStringLiteral("pw")});
-        PortStatus& ports = session.Ports();
-        ports.connected = true;
-        ports.portCount = std::uint8_t(portCount);
-        for (int port = 1; port <= portCount; ++port) {
-            ports.portState[size_t(port - 1)] = std::uint16_t(states.value(port, 0));
-        }
-        dialog = std::make_unique<DeleteSMS>(session);
-        dialog->show();
-        if (!QTest::qWaitForWindowExposed(dialog.get())) qWarning("the dialog was not exposed");
+        Connect(server.Address(), portCount, states);
+        dialog = Show<DeleteSMS>();
     }
 
     QList<int> Ports(bool (QCheckBox::*property)() const) const {
@@ -89,9 +82,6 @@ struct OpenDialog {
     }
 
     ScriptedServer server;
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), SystemLocalTime, notifier};
     std::unique_ptr<DeleteSMS> dialog;
 };
 

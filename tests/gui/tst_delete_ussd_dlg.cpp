@@ -4,6 +4,7 @@
 #include <memory>
 #include <numeric>
 
+#include "dialog_console.h"
 #include "dead_ends.h"
 #include "dialog_operator.h"
 #include "find_controls.h"
@@ -35,18 +36,11 @@ QList<int> Range(int first, int last) {
 // The delete-USSD dialog of a console connected to `address`, a gateway of
 // `portCount` ports in the states given (every other port of the gateway
 // idle; ports beyond it unusable, as before any reading).
-struct OpenDialog {
-    OpenDialog(const QString& address, int portCount, const QMap<int, int>& states = {}) {
-        session.Settings().Store({address, QStringLiteral("op"), QStringLiteral("pw")});
-        PortStatus& ports = session.Ports();
-        ports.connected = true;
-        ports.portCount = std::uint8_t(portCount);
-        for (int port = 1; port <= portCount; ++port) {
-            ports.portState[size_t(port - 1)] = std::uint16_t(states.value(port, 0));
-        }
-        dialog = std::make_unique<DeleteUSSD>(session);
-        dialog->show();
-        if (!QTest::qWaitForWindowExposed(dialog.get())) qWarning("the dialog was not exposed");
+struct OpenDialog : DialogConsole {
+    OpenDialog(const QString& address, int portCount, const QMap<int, int>& states = {})
+        : DialogConsole(FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3)))) {
+        Connect(address, portCount, states);
+        dialog = Show<DeleteUSSD>();
     }
 
     QCheckBox* Box(const QString& caption) const {
@@ -72,9 +66,6 @@ struct OpenDialog {
     }
     QList<int> TickedPorts() const { return PortsThat(&QAbstractButton::isChecked); }
 
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
     std::unique_ptr<DeleteUSSD> dialog;
 };
 

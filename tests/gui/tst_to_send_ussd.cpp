@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "dialog_console.h"
 #include "find_controls.h"
 #include "recording_notifier.h"
 #include "scripted_server.h"
@@ -26,19 +27,11 @@ const std::string kNoAnswerReply = kContentKey + "port:1;\"}";
 // The USSD dialog of a console connected to a scripted gateway of
 // `portCount` ports in the states given (every other port of the gateway
 // idle), opened when the session's USSD port was `ussdPort`.
-struct OpenDialog {
+struct OpenDialog : DialogConsole {
     explicit OpenDialog(int portCount, const QMap<int, int>& states = {}, int ussdPort = 0) {
-        session.Settings().Store({server.Address(), QStringLiteral("op"), QStringLiteral("pw")});
-        PortStatus& ports = session.Ports();
-        ports.connected = true;
-        ports.portCount = std::uint8_t(portCount);
-        for (int port = 1; port <= portCount; ++port) {
-            ports.portState[size_t(port - 1)] = std::uint16_t(states.value(port, 0));
-        }
+        Connect(server.Address(), portCount, states);
         session.UssdPort() = std::uint8_t(ussdPort);
-        dialog = std::make_unique<ToSendUSSD>(session);
-        dialog->show();
-        if (!QTest::qWaitForWindowExposed(dialog.get())) qWarning("the dialog was not exposed");
+        dialog = Show<ToSendUSSD>();
     }
 
     QPlainTextEdit* Answer() const {
@@ -67,9 +60,6 @@ struct OpenDialog {
     }
 
     ScriptedServer server;
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), SystemLocalTime, notifier};
     std::unique_ptr<ToSendUSSD> dialog;
 };
 
