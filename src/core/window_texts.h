@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "text/fixed_text.h"
 
 // What the console's windows say, word for word: captions, labels and the
 // About box.
-
-inline QString Text(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
 
 inline constexpr char16_t kAppName[] = u"Vuvozaz";
 inline constexpr char16_t kAppVersion[] = u"1.0";

@@ -5,10 +5,7 @@
 #include "device/device_messages.h"
 #include "device/port_info_reply.h"
 #include "session.h"
-
-namespace {
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
-}  // namespace
+#include "text/fixed_text.h"
 
 DeviceConnection::DeviceConnection(Session& session, QObject* parent)
     : QObject(parent), session_(session), portList_(this) {

@@ -5,13 +5,12 @@
 #include "sms/phone_numbers_check.h"
 #include "sms/sms_messages.h"
 #include "text/decimal_value.h"
+#include "text/fixed_text.h"
 
 namespace {
 
 constexpr qsizetype kUcs2MaxLength = 300;
 constexpr qsizetype kGsm7MaxLength = 600;
-
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 }  // namespace
 

@@ -4,15 +4,14 @@
 
 #include "api/check_reply.h"
 #include "api/device_exchange.h"
+#include "session.h"
 #include "sms/result_records.h"
 #include "sms/send_task_table.h"
 #include "sms/sms_messages.h"
-#include "session.h"
 #include "text/decimal_value.h"
+#include "text/fixed_text.h"
 
 namespace {
-
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 enum class PollVerdict { Pending, NoResult, Final };
 

@@ -3,12 +3,13 @@
 #include <mutex>
 
 #include "api/format_wide.h"
+#include "session.h"
 #include "sms/box_file.h"
 #include "sms/box_text.h"
 #include "sms/result_records.h"
 #include "sms/send_task_table.h"
 #include "sms/sms_messages.h"
-#include "session.h"
+#include "text/fixed_text.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr int kDeliveredCode = 3;
 constexpr char16_t kLineTemplate[] = u"%d|%s|%s|%s|%s|%s|%s\n";
 constexpr char16_t kSelectionTemplate[] = u"Send SMS to %s \r\nPort: %s   %s   \r\n%s";
 constexpr int kLineFields = 7;
-
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 // A file line split at its first six "|"; fields a short line lacks stay empty.
 SendResultRow ReadLine(QStringView line) {

@@ -3,13 +3,14 @@
 #include "api/check_reply.h"
 #include "api/device_exchange.h"
 #include "api/format_wide.h"
+#include "session.h"
 #include "sms/begin_time_file.h"
 #include "sms/box_file.h"
 #include "sms/box_text.h"
 #include "sms/command_exchange.h"
 #include "sms/sms_messages.h"
-#include "session.h"
 #include "text/device_time.h"
+#include "text/fixed_text.h"
 
 const SmsBoxKind kReceivedSmsBox{kReceivedBoxFileName, kReceivedBeginTimeFileName,
                                  requests::QueryRxSms,  u"r",
@@ -30,8 +31,6 @@ constexpr char16_t kFieldBar = u'|';
 constexpr char16_t kRecordColon = u':';
 // Every deletesms of a ticked row deletes just that message.
 constexpr char16_t kClearOne[] = u"1";
-
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 // The channel a sent message came in by, from its code.
 QString ChannelName(QStringView code) {

@@ -13,6 +13,7 @@
 #include "sms/sms_messages.h"
 #include "text/decimal_value.h"
 #include "text/device_time.h"
+#include "text/fixed_text.h"
 #include "ussd/ussd_messages.h"
 
 namespace {
@@ -26,8 +27,6 @@ constexpr char16_t kFieldBar = u'|';
 constexpr QStringView kSucceeded = u"1";
 // A port change above this port resets the begin times of every port.
 constexpr int kFirstPortsResetAlways = 16;
-
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 bool IsBoxPort(int port) { return port >= 1 && port <= kMaxPorts; }
 

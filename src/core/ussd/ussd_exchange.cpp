@@ -8,6 +8,7 @@
 #include "sms/command_exchange.h"
 #include "sms/sms_messages.h"
 #include "text/decimal_value.h"
+#include "text/fixed_text.h"
 #include "ussd/ussd_messages.h"
 
 namespace {
@@ -16,10 +17,6 @@ namespace {
 constexpr char16_t kClosingPair[] = u"\"}";
 // An answer of fewer characters is no answer: the gateway has none yet.
 constexpr qsizetype kShortestAnswer = 2;
-
-QString Text(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
 
 bool IsGatewaySize(int portCount) {
     return portCount == 4 || portCount == 8 || portCount == 16 || portCount == 32;
