@@ -94,9 +94,11 @@ private Q_SLOTS:
 
     void opensOnTheDefaultsUntilSomethingIsSent() {
         ScriptedServer server;
+        // Another loopback address: nothing in a test may reach beyond this machine.
+        RefusingPort otherGateway;
         Console console(server.Address());
         const auto first = console.Open();
-        console.SetServer(QStringLiteral("10.0.0.7:8080"));
+        console.SetServer(otherGateway.Address());
         const auto afterServerChange = console.Open();
 
         QCOMPARE(first->windowTitle(), QStringLiteral("test"));
@@ -105,7 +107,8 @@ private Q_SLOTS:
         QPushButton* ok = ButtonNamed(*first, QStringLiteral("OK"));
         QVERIFY(ok && ok->isDefault());
         QVERIFY(ButtonNamed(*first, QStringLiteral("Cancel")));
-        QCOMPARE(Texts(*afterServerChange, kUrlLabel), QStringLiteral("http://10.0.0.7:8080/API/QueryInfo"));
+        QCOMPARE(Texts(*afterServerChange, kUrlLabel),
+                 "http://" + otherGateway.Address() + "/API/QueryInfo");
         QVERIFY(server.Requests().empty());
     }
 
@@ -202,7 +205,8 @@ private Q_SLOTS:
             QVERIFY(!dialog->isVisible());
         }
         // A remembered URL outlives a change of the server address.
-        console.SetServer(QStringLiteral("10.0.0.7:8080"));
+        RefusingPort otherGateway;
+        console.SetServer(otherGateway.Address());
         const auto again = console.Open();
         const QStringList offered{Texts(*again, kUrlLabel), Texts(*again, kEventLabel)};
         ClickButton(*again, QStringLiteral("OK"));
