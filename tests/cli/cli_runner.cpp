@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include "api/utf16le.h"
+
 CliRun RunCli(const QStringList& args, const CliInput& input) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,4 +34,21 @@ void VerifyBadUsage(const CliRun& run, const QByteArray& problem, std::size_t re
     QVERIFY2(run.err.contains(problem), run.err.constData());
     QCOMPARE(requests, std::size_t(0));
     QCOMPARE(workDir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void VerifyRefusedAfterPortStates(const CliRun& run, const QByteArray& err,
+                                  const std::vector<RecordedRequest>& requests) {
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(requests.size(), size_t(1));
+    QCOMPARE(requests[0].body, std::string("{\"event\":\"getportinfo\"}"));
+}
+
+void VerifyFailureLogged(const CliRun& run, const QByteArray& err, const QByteArray& runLog,
+                         const QString& logged) {
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    if (!logged.isEmpty()) QVERIFY(runLog.contains(ToUtf16Le(logged)));
 }

@@ -267,12 +267,7 @@ private Q_SLOTS:
             RunCli(GatewayArgs(server.Address(), dir) + QStringList{QStringLiteral("send")} + args,
                    InputFor(dir));
 
-        QCOMPARE(run.err, err);
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QByteArray());
-        const auto requests = server.Requests();
-        QCOMPARE(requests.size(), size_t(1));
-        QCOMPARE(requests[0].body, std::string("{\"event\":\"getportinfo\"}"));
+        VerifyRefusedAfterPortStates(run, err, server.Requests());
     }
 
     void sentPrintsTheTaskId_data() {
@@ -367,10 +362,7 @@ private Q_SLOTS:
                             QStringLiteral("hi"), QStringLiteral("--wait"), QStringLiteral("5")},
             InputFor(dir));
 
-        QCOMPARE(run.err, err);
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QByteArray());
-        if (!logged.isEmpty()) QVERIFY(dir.ReadBytes(kRunLog).contains(ToUtf16Le(logged)));
+        VerifyFailureLogged(run, err, dir.ReadBytes(kRunLog), logged);
         // Nothing is polled for a task that was not recorded.
         QVERIFY(server.Requests().size() <= 2);
     }

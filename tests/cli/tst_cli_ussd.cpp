@@ -156,12 +156,7 @@ private Q_SLOTS:
 
         const CliRun run = Ussd(server.Address(), dir, args);
 
-        QCOMPARE(run.err, err);
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QByteArray());
-        const auto requests = server.Requests();
-        QCOMPARE(requests.size(), size_t(1));
-        QCOMPARE(requests[0].body, kGetPortInfo);
+        VerifyRefusedAfterPortStates(run, err, server.Requests());
     }
 
     void gatewayFailuresExitOne_data() {
@@ -198,10 +193,7 @@ private Q_SLOTS:
 
         const CliRun run = Ussd(server.Address(), dir, args);
 
-        QCOMPARE(run.err, err);
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QByteArray());
-        QVERIFY(dir.ReadBytes(kRunLog).contains(ToUtf16Le(logged)));
+        VerifyFailureLogged(run, err, dir.ReadBytes(kRunLog), logged);
     }
 
     void badUsageExitsTwoWithoutAnExchange_data() {
