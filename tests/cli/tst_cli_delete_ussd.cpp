@@ -36,6 +36,9 @@ QStringList Ports(const QString& list) {
 
 // vuvozaz-cli against the gateway at `address`, working in `dir`.
 struct Cli {
+    explicit Cli(QString gateway, QString gatewayPassword = QStringLiteral("pw"))
+        : address(std::move(gateway)), password(std::move(gatewayPassword)) {}
+
     CliRun Run(const QStringList& args) const {
         return RunCli(QStringList{QStringLiteral("--server"), address, QStringLiteral("--dir"),
                                   dir.Dir().path()} +
@@ -53,7 +56,7 @@ struct Cli {
     }
 
     QString address;
-    QString password = QStringLiteral("pw");
+    QString password;
     TempWorkDir dir;
 };
 
