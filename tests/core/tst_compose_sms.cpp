@@ -8,6 +8,7 @@
 #include "session.h"
 #include "sms/compose_sms.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ QString Numbers(int count, const QString& tail = {}) {
 }
 
 // A console connected to `address` with four idle ports.
-struct Console {
-    explicit Console(const QString& address) {
+struct Console : TestConsole {
+    explicit Console(const QString& address)
+        : TestConsole(QDateTime(QDate(2016, 12, 8), QTime(9, 5, 3))) {
         session.Settings().Store({address, QStringLiteral("op"), QStringLiteral("pw")});
         session.Ports() = FourIdlePorts();
     }
@@ -50,9 +52,6 @@ struct Console {
         }
         return numbers;
     }
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 12, 8), QTime(9, 5, 3))), notifier};
 };
 
 }  // namespace

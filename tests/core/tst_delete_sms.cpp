@@ -8,6 +8,7 @@
 #include "session.h"
 #include "sms/delete_sms.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::string Body(const char* port, const char* phonenum, const char* begintime, 
 }
 
 // A console connected to `address`.
-struct Console {
+struct Console : TestConsole {
     explicit Console(const QString& address) {
         session.Settings().Store({address, QStringLiteral("op"), QStringLiteral("pw")});
         session.Ports() = FourPorts(true);
@@ -74,9 +75,6 @@ struct Console {
     DeleteSmsOutcome Delete(const DeleteSmsForm& form, bool usablePorts = true) {
         return DeleteOnDevice(session, form, FourPorts(usablePorts));
     }
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "scripted_server.h"
 #include "session.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 #include "ussd/delete_ussd.h"
 
 namespace {
@@ -54,16 +55,13 @@ DeleteUssdForm Form(std::initializer_list<int> ports, bool selectAll = false) {
 }
 
 // A console connected to `address`.
-struct Console {
+struct Console : TestConsole {
     explicit Console(const QString& address) {
         session.Settings().Store({address, QStringLiteral("op"), QStringLiteral("pw")});
     }
     DeleteUssdOutcome Delete(const DeleteUssdForm& form, const PortStatus& ports = EightPorts()) {
         return DeleteOnDevice(session, form, ports);
     }
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
 };
 
 }  // namespace

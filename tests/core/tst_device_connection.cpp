@@ -10,13 +10,14 @@
 #include "scripted_server.h"
 #include "session.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 
 namespace {
 
 const std::string kFourPorts = "{\"result\":\"ok\",\"content\":\"portnum:4;portstate:0,0,2,14;\"}";
 
 // A console on a temporary directory, set to talk to `address`.
-struct Console {
+struct Console : TestConsole {
     explicit Console(const QString& address) {
         ConnectionSettings settings;
         settings.serverIp = address;
@@ -36,11 +37,7 @@ struct Console {
         }
         return rows;
     }
-    QByteArray RunLogBytes() const { return dir.ReadBytes(QStringLiteral("runlog.txt")); }
 
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
     mutable DeviceConnection connection{session};
 };
 
@@ -75,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(requests.size(), size_t(1));
         QCOMPARE(requests[0].path, std::string("/API/QueryInfo"));
         QCOMPARE(requests[0].body, std::string("{\"event\":\"getportinfo\"}"));
-        QCOMPARE(console.RunLogBytes(), QByteArray());
+        QCOMPARE(console.RunLog(), QByteArray());
     }
 
     void emptySettingsAreRefusedInOrder_data() {
@@ -116,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(!console.session.Ports().connected);
         QVERIFY(!console.connection.Polling());
         QCOMPARE(attempts.count(), 1);
-        QCOMPARE(console.RunLogBytes(), LogOf(QStringLiteral("post error in Get_DeviceInfo!\r\n")));
+        QCOMPARE(console.RunLog(), LogOf(QStringLiteral("post error in Get_DeviceInfo!\r\n")));
         QCOMPARE(console.connection.PollFailures(), 1);
     }
 
@@ -133,7 +130,7 @@ private Q_SLOTS:
                                                       "Failed to connect the device!"}));
         QVERIFY(!console.session.Ports().connected);
         QCOMPARE(console.Rows(), (QStringList{"1 ---", "2 ---", "3 ---", "4 ---"}));
-        QCOMPARE(console.RunLogBytes(), LogOf(QStringLiteral("401 Unauthorized")));
+        QCOMPARE(console.RunLog(), LogOf(QStringLiteral("401 Unauthorized")));
         // The timer of the earlier connect keeps running.
         QVERIFY(console.connection.Polling());
     }
@@ -178,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(!console.session.Ports().connected);
         QCOMPARE(console.Rows(), (QStringList{"1 ---", "2 ---", "3 ---", "4 ---"}));
         QVERIFY(console.connection.Polling());
-        QCOMPARE(console.RunLogBytes(), LogOf(QStringLiteral("{\"result\":\"error\",\"content\":\"busy\"}")));
+        QCOMPARE(console.RunLog(), LogOf(QStringLiteral("{\"result\":\"error\",\"content\":\"busy\"}")));
 
         QCOMPARE(console.connection.QueryPortStatus(), 0);
         QVERIFY(console.session.Ports().connected);

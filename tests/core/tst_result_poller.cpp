@@ -10,6 +10,7 @@
 #include "session.h"
 #include "sms/result_poller.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 
 Q_DECLARE_METATYPE(SlotState)
 
@@ -23,7 +24,7 @@ std::string Reply(const std::string& content) {
 }
 
 // A console on a temporary directory, set to talk to `address`.
-struct Console {
+struct Console : TestConsole {
     explicit Console(const QString& address) {
         ConnectionSettings settings;
         settings.serverIp = address;
@@ -43,11 +44,6 @@ struct Console {
         std::lock_guard guard(session.Tasks().Lock());
         return session.Tasks().Slot(taskId, position);
     }
-    QByteArray RunLogBytes() const { return dir.ReadBytes(QStringLiteral("runlog.txt")); }
-
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
 };
 
 QByteArray LogOf(const QString& text) { return RunLogBytesAtFixedTime({text}); }
@@ -116,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(slot.state, state);
         QCOMPARE(int(slot.resultCount), resultCount);
         QCOMPARE(slot.result, result);
-        QCOMPARE(console.RunLogBytes(), logged.isEmpty() ? QByteArray() : LogOf(logged));
+        QCOMPARE(console.RunLog(), logged.isEmpty() ? QByteArray() : LogOf(logged));
         QVERIFY(console.notifier.texts.isEmpty());
     }
 
@@ -167,7 +163,7 @@ private Q_SLOTS:
         poller.RunPass();
 
         QCOMPARE(console.SlotCopy(9, 3).state, SlotState::Failed);
-        QCOMPARE(console.RunLogBytes(), LogOf(QStringLiteral("post error in Get_SendSMSResult!\r\n")));
+        QCOMPARE(console.RunLog(), LogOf(QStringLiteral("post error in Get_SendSMSResult!\r\n")));
     }
 
     void runningPollerFinishesASlot() {
@@ -198,7 +194,7 @@ private Q_SLOTS:
         QVERIFY2(stopping.elapsed() < 1500, qPrintable(QString::number(stopping.elapsed())));
         // Shutting down says nothing about the number: no failure, no log line.
         QCOMPARE(console.SlotCopy(1, 0).state, SlotState::Sending);
-        QCOMPARE(console.RunLogBytes(), QByteArray());
+        QCOMPARE(console.RunLog(), QByteArray());
     }
 
     void destroyingStopsThePause() {

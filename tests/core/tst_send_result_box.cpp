@@ -9,6 +9,7 @@
 #include "session.h"
 #include "sms/send_result_box.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const QString kFileName = QStringLiteral("sendsms.txt");
 // The bytes of sendsms.txt holding `text`.
 QByteArray FileOf(const QString& text) { return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text); }
 
-struct Console {
+struct Console : TestConsole {
     // Puts final results in a slot, as the poller leaves them.
     void SetSended(int taskId, int position, const QString& message, const QString& time,
                    const QString& result, int count) {
@@ -33,20 +34,13 @@ struct Console {
         std::lock_guard guard(session.Tasks().Lock());
         return session.Tasks().Slot(taskId, position).state;
     }
-    void WriteFile(const QByteArray& bytes) {
-        QFile file(dir.FilePath(kFileName));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void WriteFile(const QByteArray& bytes) const { Write(kFileName, bytes); }
     QStringList Column(int column) const {
         QStringList texts;
         for (int row = 0; row < box.rowCount(); ++row) texts << box.index(row, column).data().toString();
         return texts;
     }
 
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
     SendResultBox box{session};
 };
 

@@ -11,6 +11,7 @@
 #include "session.h"
 #include "sms/sms_box.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string Reply(const std::string& content) {
 QByteArray BoxBytes(const QString& text) { return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text); }
 
 // A console on a temporary directory with one box, set to talk to `address`.
-struct Console {
+struct Console : TestConsole {
     Console(bool sent, const QString& address) : box(session, sent ? kSentSmsBox : kReceivedSmsBox) {
         ConnectionSettings settings;
         settings.serverIp = address;
@@ -30,18 +31,9 @@ struct Console {
     }
     QString BoxFile() const { return QString::fromUtf16(box.Kind().boxFileName); }
     QString BeginTimeFile() const { return QString::fromUtf16(box.Kind().beginTimeFileName); }
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir.FilePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     // Each row as "num|phonenum|port|message body|time[|from]".
     QStringList Rows() const { return ModelRows(box); }
-    QByteArray RunLog() const { return dir.ReadBytes(QStringLiteral("runlog.txt")); }
 
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
     SmsBox box;
 };
 

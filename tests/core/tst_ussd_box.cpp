@@ -9,6 +9,7 @@
 #include "scripted_server.h"
 #include "session.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 #include "ussd/ussd_box.h"
 
 namespace {
@@ -33,24 +34,15 @@ QString BeginTimeFile(int port) { return UssdBox::BeginTimeFileName(port); }
 
 // A console on a temporary directory with the USSD box on `port`, set to
 // talk to `address`.
-struct Console {
+struct Console : TestConsole {
     Console(const QString& address, std::uint8_t port) : box(session, port) {
         ConnectionSettings settings;
         settings.serverIp = address;
         session.Settings().Store(settings);
     }
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir.FilePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     // Each row as "num|port|time|send body|state|recv body".
     QStringList Rows() const { return ModelRows(box); }
-    QByteArray RunLog() const { return dir.ReadBytes(QStringLiteral("runlog.txt")); }
 
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
     UssdBox box;
 };
 

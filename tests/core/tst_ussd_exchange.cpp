@@ -7,6 +7,7 @@
 #include "scripted_server.h"
 #include "session.h"
 #include "temp_work_dir.h"
+#include "test_console.h"
 #include "ussd/ussd_exchange.h"
 
 namespace {
@@ -41,15 +42,12 @@ std::string RxUssdBody(int port) {
 
 // A console connected to `address` with the four ports above, its USSD port
 // chosen as the dialog chooses it (port 0: nothing selected).
-struct Console {
+struct Console : TestConsole {
     Console(const QString& address, int port) {
         session.Settings().Store({address, QStringLiteral("op"), QStringLiteral("pw")});
         session.Ports() = FourPorts();
         SelectUssdPort(session, port - 1);
     }
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session{dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))), notifier};
 };
 
 }  // namespace

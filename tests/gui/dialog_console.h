@@ -4,16 +4,10 @@
 #include <QTest>
 #include <memory>
 
-#include "api/local_clock.h"
-#include "recording_notifier.h"
-#include "session.h"
-#include "temp_work_dir.h"
+#include "test_console.h"
 
-// A console on a temporary directory for a dialog under test: what it tells
-// the operator is recorded.
-struct DialogConsole {
-    explicit DialogConsole(LocalClock clock = SystemLocalTime) : session(dir.Dir(), clock, notifier) {}
-
+// A console on a temporary directory for a dialog under test.
+struct DialogConsole : TestConsole {
     // Connected to the gateway at `address`, which reported `portCount` ports
     // in `states` (port to state code; ports not named are idle).
     void Connect(const QString& address, int portCount, const QMap<int, int>& states = {}) {
@@ -34,8 +28,4 @@ struct DialogConsole {
         if (!QTest::qWaitForWindowExposed(dialog.get())) qWarning("the dialog was not exposed");
         return dialog;
     }
-
-    TempWorkDir dir;
-    RecordingNotifier notifier;
-    Session session;
 };

@@ -37,8 +37,7 @@ QList<int> Range(int first, int last) {
 // `portCount` ports in the states given (every other port of the gateway
 // idle; ports beyond it unusable, as before any reading).
 struct OpenDialog : DialogConsole {
-    OpenDialog(const QString& address, int portCount, const QMap<int, int>& states = {})
-        : DialogConsole(FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3)))) {
+    OpenDialog(const QString& address, int portCount, const QMap<int, int>& states = {}) {
         Connect(address, portCount, states);
         dialog = Show<DeleteUSSD>();
     }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFile>
+#include <QTest>
+
+#include "fixed_clock.h"
+#include "recording_notifier.h"
+#include "session.h"
+#include "temp_work_dir.h"
+
+// A console on a temporary directory for one core test. Its clock stands at
+// `now` (by default the time RunLogBytesAtFixedTime writes), and what it
+// tells the operator is recorded.
+struct TestConsole {
+    explicit TestConsole(const QDateTime& now = QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3)))
+        : session(dir.Dir(), FixedClock(now), notifier) {}
+
+    // Puts a file into the working directory, as an earlier run left it.
+    void Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(dir.FilePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray RunLog() const { return dir.ReadBytes(QStringLiteral("runlog.txt")); }
+
+    TempWorkDir dir;
+    RecordingNotifier notifier;
+    Session session;
+};
