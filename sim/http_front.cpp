@@ -6,13 +6,13 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "accepted_socket.h"
 #include "basic_auth.h"
+#include "device_time.h"
 #include "gateway.h"
 
 namespace {
@@ -58,15 +58,6 @@ bool IsLoopback(const std::string& host) {
     return host.starts_with("127.") || host == "localhost" || host == "::1";
 }
 
-std::string ClockTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
-}
-
 class GatewayServer {
 public:
     explicit GatewayServer(const SimOptions& options) : options_(options), gateway_(options) {}
@@ -110,7 +101,7 @@ private:
         if (body.is_object() && body.contains("event") && body["event"].is_string()) {
             event = body["event"].get<std::string>();
         }
-        std::printf("%s %s %s %s %d\n", ClockTime().c_str(), req.method.c_str(), req.path.c_str(),
+        std::printf("%s %s %s %s %d\n", LocalTimeNow("%H:%M:%S").c_str(), req.method.c_str(), req.path.c_str(),
                     event.c_str(), res.status);
         std::fflush(stdout);
     }
