@@ -6,6 +6,7 @@
 #include "session.h"
 #include "sms/begin_time_file.h"
 #include "sms/box_file.h"
+#include "sms/box_records.h"
 #include "sms/box_text.h"
 #include "sms/command_exchange.h"
 #include "sms/sms_messages.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr const char16_t* kColumnCaptions[] = {u"num",          u"phonenum", u"port",
                                                u"message body", u"time",     u"from"};
 constexpr char16_t kSelectionTemplate[] = u"Recv SMS from %s \r\nPort: %s   %s   \r\n%s";
-constexpr QStringView kRecordEnd = u"|E";
 constexpr char16_t kFieldBar = u'|';
 constexpr char16_t kRecordColon = u':';
 // Every deletesms of a ticked row deletes just that message.
@@ -207,23 +207,15 @@ bool SmsBox::Fetch(const QString& beginTime) {
 
 bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
     std::vector<SmsBoxRow> added;
-    QStringView newest = beginTime;
-    bool newer = false;
-    qsizetype end = 0;
-    // A record ends at "|E" and one separator; an empty record ends the walk.
-    while ((end = rest.indexOf(kRecordEnd)) > 0) {
-        BoxRecord record = ReadRecord(rest.first(end), kind_.hasChannel);
-        // Only a real device time moves the next fetch on.
-        if (IsDeviceTime(record.time) && record.time.compare(newest) > 0) {
-            newest = record.time;
-            newer = true;
-        }
-        added.push_back(std::move(record.row));
-        rest = rest.sliced(std::min(end + kRecordEnd.size() + 1, rest.size()));
-    }
+    const std::optional<QStringView> newest =
+        WalkBoxRecords(rest, beginTime, [&](QStringView text) {
+            BoxRecord record = ReadRecord(text, kind_.hasChannel);
+            added.push_back(std::move(record.row));
+            return record.time;
+        });
     // Written once, with the newest time: the same file as writing it at
     // every newer record.
-    if (newer) WriteBeginTime(NextBeginTime(newest));
+    if (newest) WriteBeginTime(NextBeginTime(*newest));
 
     // The reply's last record becomes the top row.
     AddOnTop(std::move(added));

@@ -9,6 +9,7 @@
 #include "device/port_state.h"
 #include "session.h"
 #include "sms/begin_time_file.h"
+#include "sms/box_records.h"
 #include "sms/command_exchange.h"
 #include "sms/sms_messages.h"
 #include "text/decimal_value.h"
@@ -22,7 +23,6 @@ constexpr const char16_t* kColumnCaptions[] = {u"num",       u"port",  u"time",
                                                u"send body", u"state", u"recv body"};
 constexpr char16_t kSelectionTemplate[] = u"Sendbody: %s \r\nRecvbody: %s  ";
 constexpr char16_t kBeginTimeFileTemplate[] = u"Config_Ussd_%d.txt";
-constexpr QStringView kRecordEnd = u"|E";
 constexpr char16_t kFieldBar = u'|';
 constexpr QStringView kSucceeded = u"1";
 // A port change above this port resets the begin times of every port.
@@ -165,23 +165,17 @@ bool UssdBox::Fetch(const QString& beginTime) {
 
 void UssdBox::AddRecords(QStringView rest, const QString& beginTime) {
     std::vector<UssdRecord> added;
-    QStringView newest = beginTime;
-    bool newer = false;
-    qsizetype end = 0;
-    // A record ends at "|E" and one separator; an empty record ends the walk.
-    while ((end = rest.indexOf(kRecordEnd)) > 0) {
-        FetchedRecord record = ReadUssdRecord(rest.first(end));
-        // Only a real device time moves the next fetch on.
-        if (IsDeviceTime(record.time) && record.time.compare(newest) > 0) {
-            newest = record.time;
-            newer = true;
-        }
-        added.push_back(std::move(record.row));
-        rest = rest.sliced(std::min(end + kRecordEnd.size() + 1, rest.size()));
-    }
+    const std::optional<QStringView> newest =
+        WalkBoxRecords(rest, beginTime, [&](QStringView text) {
+            FetchedRecord record = ReadUssdRecord(text);
+            added.push_back(std::move(record.row));
+            return record.time;
+        });
     // Written once, with the newest time: the same file as writing it at
     // every newer record.
-    if (newer && IsBoxPort(port_)) WriteBeginTimeFile(BeginTimeFilePath(port_), NextBeginTime(newest));
+    if (newest && IsBoxPort(port_)) {
+        WriteBeginTimeFile(BeginTimeFilePath(port_), NextBeginTime(*newest));
+    }
     if (added.empty()) return;
     beginInsertRows({}, rowCount(), rowCount() + int(added.size()) - 1);
     rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
