@@ -22,6 +22,29 @@ bool ArgReader::TakeValue(const QString& name, QString& value) {
     return true;
 }
 
+bool ArgReader::TakeValueOnce(const QString& command, const QString& name,
+                              std::optional<QString>& value) {
+    QString taken;
+    if (!TakeValue(name, taken)) return false;
+    if (value) {
+        PrintError(QStringLiteral("%1: %2 given twice").arg(command, name));
+        failed_ = true;
+        return false;
+    }
+    value = taken;
+    return true;
+}
+
+bool ArgReader::TakeOneOf(
+    const QString& command,
+    std::initializer_list<std::pair<QString, std::optional<QString>*>> options) {
+    for (const auto& [name, value] : options) {
+        if (TakeValueOnce(command, name, *value)) return true;
+        if (failed_) return false;
+    }
+    return false;
+}
+
 bool ArgReader::TakeFlag(const QString& name) {
     if (AtEnd() || Peek() != name) return false;
     Take();

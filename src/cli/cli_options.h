@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "device/connection_settings.h"
 
@@ -41,6 +43,13 @@ public:
     // Takes "--name VALUE" or "--name=VALUE" when it comes next. A missing
     // value is reported on standard error and sets Failed().
     bool TakeValue(const QString& name, QString& value);
+    // TakeValue for an option given at most once: a second one is reported
+    // on standard error as "COMMAND: NAME given twice" and sets Failed().
+    bool TakeValueOnce(const QString& command, const QString& name, std::optional<QString>& value);
+    // TakeValueOnce for whichever of `options` (name, where its value goes)
+    // comes next.
+    bool TakeOneOf(const QString& command,
+                   std::initializer_list<std::pair<QString, std::optional<QString>*>> options);
     bool TakeFlag(const QString& name);
     bool Failed() const { return failed_; }
 

@@ -1,6 +1,5 @@
 #include "delete_sms_command.h"
 
-#include <initializer_list>
 #include <optional>
 
 #include "cli_session.h"
@@ -15,32 +14,6 @@ struct DeleteSmsArguments {
     DeleteSmsForm form;
     bool help = false;
 };
-
-struct ValuedOption {
-    QString name;
-    std::optional<QString>* value;
-};
-
-// Takes the next word when it is one of `options` with its value. A value
-// missing or given twice is reported and sets `bad`.
-bool TakeValued(ArgReader& reader, std::initializer_list<ValuedOption> options, bool& bad) {
-    for (const ValuedOption& option : options) {
-        QString value;
-        if (!reader.TakeValue(option.name, value)) {
-            bad = reader.Failed();
-            if (bad) return false;
-            continue;
-        }
-        if (option.value->has_value()) {
-            PrintError(QStringLiteral("delete-sms: %1 given twice").arg(option.name));
-            bad = true;
-            return false;
-        }
-        *option.value = value;
-        return true;
-    }
-    return false;
-}
 
 bool ReadBox(const QString& box, DeleteSmsForm& form) {
     if (box != u"s" && box != u"r") {
@@ -59,17 +32,13 @@ std::optional<DeleteSmsArguments> ParseDeleteSmsArguments(const QStringList& arg
     std::optional<QString> box, ports, numbers, begin, end;
     ArgReader reader(args);
     while (!reader.AtEnd()) {
-        bool bad = false;
-        if (TakeValued(reader,
-                       {{QStringLiteral("--box"), &box},
-                        {QStringLiteral("--ports"), &ports},
-                        {QStringLiteral("--numbers"), &numbers},
-                        {QStringLiteral("--begin"), &begin},
-                        {QStringLiteral("--end"), &end}},
-                       bad)) {
-            continue;
-        }
-        if (bad) return std::nullopt;
+        const bool taken = reader.TakeOneOf(
+            QStringLiteral("delete-sms"),
+            {{QStringLiteral("--box"), &box},         {QStringLiteral("--ports"), &ports},
+             {QStringLiteral("--numbers"), &numbers}, {QStringLiteral("--begin"), &begin},
+             {QStringLiteral("--end"), &end}});
+        if (reader.Failed()) return std::nullopt;
+        if (taken) continue;
         if (reader.TakeFlag(QStringLiteral("--all-ports"))) {
             parsed.form.selectAll = true;
         } else if (reader.TakeFlag(QStringLiteral("--help"))) {

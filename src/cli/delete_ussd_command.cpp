@@ -22,13 +22,8 @@ std::optional<DeleteUssdArguments> ParseDeleteUssdArguments(const QStringList& a
     std::optional<QString> ports;
     ArgReader reader(args);
     while (!reader.AtEnd()) {
-        QString value;
-        if (reader.TakeValue(QStringLiteral("--ports"), value)) {
-            if (ports) {
-                PrintError(QStringLiteral("delete-ussd: --ports given twice"));
-                return std::nullopt;
-            }
-            ports = value;
+        if (reader.TakeValueOnce(QStringLiteral("delete-ussd"), QStringLiteral("--ports"), ports)) {
+            continue;
         } else if (reader.Failed()) {
             return std::nullopt;
         } else if (reader.TakeFlag(QStringLiteral("--all-ports"))) {

@@ -43,28 +43,14 @@ bool ReadWait(const QString& text, std::optional<int>& waitSeconds) {
 std::optional<SendArguments> ParseSendArguments(const QStringList& args) {
     SendArguments parsed;
     std::optional<QString> numbers, ports, message, messageFile, wait;
-    const std::pair<QString, std::optional<QString>*> valued[] = {
-        {QStringLiteral("--to"), &numbers},      {QStringLiteral("--ports"), &ports},
-        {QStringLiteral("--message"), &message}, {QStringLiteral("--message-file"), &messageFile},
-        {QStringLiteral("--wait"), &wait},
-    };
     ArgReader reader(args);
     while (!reader.AtEnd()) {
-        bool taken = false;
-        for (const auto& [name, target] : valued) {
-            QString value;
-            if (!reader.TakeValue(name, value)) {
-                if (reader.Failed()) return std::nullopt;
-                continue;
-            }
-            if (target->has_value()) {
-                PrintError(QStringLiteral("send: %1 given twice").arg(name));
-                return std::nullopt;
-            }
-            *target = value;
-            taken = true;
-            break;
-        }
+        const bool taken = reader.TakeOneOf(
+            QStringLiteral("send"),
+            {{QStringLiteral("--to"), &numbers},      {QStringLiteral("--ports"), &ports},
+             {QStringLiteral("--message"), &message}, {QStringLiteral("--message-file"), &messageFile},
+             {QStringLiteral("--wait"), &wait}});
+        if (reader.Failed()) return std::nullopt;
         if (taken) {
             continue;
         } else if (reader.TakeFlag(QStringLiteral("--auto"))) {

@@ -23,13 +23,8 @@ std::optional<UssdArguments> ParseUssdArguments(const QString& subcommand, const
     std::optional<QString> text;
     ArgReader reader(args);
     while (!reader.AtEnd()) {
-        QString value;
-        if (reader.TakeValue(QStringLiteral("--port"), value)) {
-            if (port) {
-                PrintError(QStringLiteral("ussd %1: --port given twice").arg(subcommand));
-                return std::nullopt;
-            }
-            port = value;
+        if (reader.TakeValueOnce(QStringLiteral("ussd ") + subcommand, QStringLiteral("--port"), port)) {
+            continue;
         } else if (reader.Failed()) {
             return std::nullopt;
         } else if (reader.TakeFlag(QStringLiteral("--help"))) {
