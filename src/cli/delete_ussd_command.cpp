@@ -58,6 +58,7 @@ int RunDeleteUssdCommand(const GlobalOptions& options) {
     if (!cli) return kExitUsage;
     Session& session = cli->Get();
     if (!FetchPortStates(session)) return kExitFailed;
+    if (!CheckPortsOffered(session.Ports(), args->form.portTicked)) return kExitFailed;
     const QString answer = DeleteUssdAnswer(DeleteOnDevice(session, args->form, session.Ports()));
     if (answer.isEmpty()) return kExitFailed;  // the refusal or failure is on standard error
     PrintOut(answer);

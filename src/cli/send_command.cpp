@@ -53,8 +53,9 @@ int RunSendCommand(const GlobalOptions& options) {
         return kExitFailed;
     }
     if (!FetchPortStates(session)) return kExitFailed;
+    if (!CheckPortsOffered(session.Ports(), args->sms.portChecked)) return kExitFailed;
 
-    if (SendComposedSms(session, args->sms) != SendOutcome::Sent) return kExitFailed;
+    if (SendComposedSms(session, args->sms, session.Ports()) != SendOutcome::Sent) return kExitFailed;
     if (!args->waitSeconds) {
         PrintTaskId(options, session.Tasks());
         return kExitDone;

@@ -64,8 +64,8 @@ private Q_SLOTS:
         const QString begin = QStringLiteral("20121225170000");
         const QString end = QStringLiteral("20121226080000");
         QTest::newRow("ports in any order, the sent box by default, nothing matched")
-            << QStringList{QStringLiteral("--ports"), QStringLiteral("17,3,5")} << kNoMatchReply
-            << Body("3,5,17", "", "", "", "s", "1") << QByteArray("No Match SMS\n");
+            << QStringList{QStringLiteral("--ports"), QStringLiteral("3,1,2")} << kNoMatchReply
+            << Body("1,2,3", "", "", "", "s", "1") << QByteArray("No Match SMS\n");
         QTest::newRow("all ports of the received box: the whole box")
             << QStringList{QStringLiteral("--box=r"), QStringLiteral("--all-ports")} << kDeletedReply
             << Body("", "", "", "", "r", "2") << QByteArray("Delete SMS Succeed!\n");
@@ -78,9 +78,6 @@ private Q_SLOTS:
         QTest::newRow("no port chosen: an empty port list")
             << QStringList{QStringLiteral("--numbers"), QStringLiteral("10086")} << kNoMatchReply
             << Body("", "10086", "", "", "s", "1") << QByteArray("No Match SMS\n");
-        QTest::newRow("a port the dialog would have shown disabled")
-            << QStringList{QStringLiteral("--ports"), QStringLiteral("4")} << kNoMatchReply
-            << Body("4", "", "", "", "s", "1") << QByteArray("No Match SMS\n");
     }
     void sendsTheDialogsRequest() {
         QFETCH(QStringList, args);
@@ -111,6 +108,12 @@ private Q_SLOTS:
         const std::string fourPorts = "0,0,2,14";
         const QStringList port1{QStringLiteral("--ports"), QStringLiteral("1")};
         const QString time = QStringLiteral("20121225170000");
+        QTest::newRow("a port the dialog shows disabled")
+            << fourPorts << QStringList{QStringLiteral("--ports"), QStringLiteral("1,4")}
+            << QByteArray("Port 4 cannot be used!\n");
+        QTest::newRow("a port beyond the gateway's four")
+            << fourPorts << QStringList{QStringLiteral("--ports"), QStringLiteral("17,3")}
+            << QByteArray("Port 17 cannot be used!\n");
         QTest::newRow("all ports with no usable port")
             << std::string("11,14,15,11") << QStringList{QStringLiteral("--all-ports")}
             << Line(kNoUsablePortMessage);

@@ -69,11 +69,9 @@ private Q_SLOTS:
     void sendsTheDialogsRequest_data() {
         QTest::addColumn<QStringList>("args");  // after "delete-ussd"
         QTest::addColumn<std::string>("body");
-        QTest::newRow("ports in any order") << Ports(QStringLiteral("17,1,3")) << Body("1,3,17");
+        QTest::newRow("ports in any order") << Ports(QStringLiteral("3,1,2")) << Body("1,2,3");
         QTest::newRow("all ports") << QStringList{QStringLiteral("--all-ports")} << Body("-1");
         QTest::newRow("an empty list: an empty port list") << Ports(QString()) << Body("");
-        QTest::newRow("a port the dialog would have shown disabled")
-            << QStringList{QStringLiteral("--ports=4")} << Body("4");
     }
     void sendsTheDialogsRequest() {
         QFETCH(QStringList, args);
@@ -141,19 +139,29 @@ private Q_SLOTS:
         }
     }
 
-    void allPortsWithNoUsablePortSendsNothing() {
+    void refusalsSendNothing_data() {
+        QTest::addColumn<std::string>("portStates");
+        QTest::addColumn<QStringList>("args");  // after "delete-ussd"
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("all ports with no usable port")
+            << std::string("11,14,15,11") << QStringList{QStringLiteral("--all-ports")}
+            << Line(kNoUsablePortMessage);
+        QTest::newRow("a port the dialog shows disabled")
+            << std::string("0,0,2,14") << Ports(QStringLiteral("1,4")) << QByteArray("Port 4 cannot be used!\n");
+        QTest::newRow("a port beyond the gateway's four")
+            << std::string("0,0,2,14") << Ports(QStringLiteral("17,1,3")) << QByteArray("Port 17 cannot be used!\n");
+    }
+    void refusalsSendNothing() {
+        QFETCH(std::string, portStates);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, err);
         ScriptedServer server;
-        server.QueueBody("{\"result\":\"ok\",\"content\":\"portnum:4;portstate:11,14,15,11;\"}");
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"portnum:4;portstate:" + portStates + ";\"}");
         const Cli cli{server.Address()};
 
-        const CliRun run = cli.DeleteUssd({QStringLiteral("--all-ports")});
+        const CliRun run = cli.DeleteUssd(args);
 
-        QCOMPARE(run.err, Line(kNoUsablePortMessage));
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QByteArray());
-        const auto requests = server.Requests();
-        QCOMPARE(requests.size(), size_t(1));
-        QCOMPARE(requests[0].body, kGetPortInfo);
+        VerifyRefusedAfterPortStates(run, err, server.Requests());
     }
 
     void badUsageExitsTwoWithoutAnExchange_data() {

@@ -219,6 +219,16 @@ private Q_SLOTS:
             << send(QStringLiteral("10086"),
                     QStringList{QStringLiteral("--ports"), QString()} + message)
             << Line(kSelectPortsMessage);
+        QTest::newRow("a port beyond the gateway's four")
+            << fourPorts
+            << send(QStringLiteral("10086"),
+                    QStringList{QStringLiteral("--ports"), QStringLiteral("3,5")} + message)
+            << QByteArray("Port 5 cannot be used!\n");
+        QTest::newRow("a Need PIN port, the first refused named")
+            << fourPorts
+            << send(QStringLiteral("10086"),
+                    QStringList{QStringLiteral("--ports"), QStringLiteral("5,4,1")} + message)
+            << QByteArray("Port 4 cannot be used!\n");
         QTest::newRow("auto with no usable port")
             << std::string("11,14,15,11") << send(QStringLiteral("1"), autoPorts + message)
             << Line(kNoUsablePortMessage);
@@ -281,9 +291,9 @@ private Q_SLOTS:
         const QString numbers = QStringLiteral("10086, +49 15\n123");
         QTest::newRow("ports in any order, GSM-7bit, table")
             << QStringList{}
-            << QStringList{QStringLiteral("--to"), numbers, QStringLiteral("--ports=12,3"),
+            << QStringList{QStringLiteral("--to"), numbers, QStringLiteral("--ports=3,1"),
                            QStringLiteral("--message"), QStringLiteral("a \"b\" \\c")}
-            << numbers << QStringLiteral("3,12") << QStringLiteral("0")
+            << numbers << QStringLiteral("1,3") << QStringLiteral("0")
             << QStringLiteral("a \"b\" \\c") << QByteArray("taskid 7\n");
         QTest::newRow("auto ports, UCS-2 from a file, json")
             << QStringList{QStringLiteral("--json")}

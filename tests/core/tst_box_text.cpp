@@ -66,7 +66,8 @@ private Q_SLOTS:
         QTest::newRow("only the last break") << "a" + kCr + kLf + kCr + kLf << "a" + kCr + kLf;
         QTest::newRow("LF LF drops one") << "a" + kLf + kLf << "a" + kLf;
         QTest::newRow("trailing CR kept") << "hello" + kCr << "hello" + kCr;
-        QTest::newRow("CR before a last letter kept") << "hell" + kCr + "o" << "hell" + kCr + "o";
+        QTest::newRow("CR second to last cuts there") << "ab" + kCr + "c" << QStringLiteral("ab");
+        QTest::newRow("CR CR cuts at the first") << "ab" + kCr + kCr << QStringLiteral("ab");
         QTest::newRow("inner break kept") << "a" + kCr + kLf + "b" << "a" + kCr + kLf + "b";
     }
     void stripTrailingLineBreak() {

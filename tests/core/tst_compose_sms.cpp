@@ -147,7 +147,7 @@ private Q_SLOTS:
                                   QStringLiteral("Say \"hi\"\r\n"));
         sms.autoPorts = autoPorts;
 
-        QCOMPARE(SendComposedSms(console.session, sms), SendOutcome::Sent);
+        QCOMPARE(SendComposedSms(console.session, sms, console.session.Ports()), SendOutcome::Sent);
 
         QCOMPARE(console.notifier.texts, QStringList());
         const auto requests = server.Requests();
@@ -184,7 +184,7 @@ private Q_SLOTS:
         Console console(kind == 0 ? refusing.Address() : server.Address());
 
         const ComposedSms sms = OnPorts({1}, QStringLiteral("10086"), kind == 3 ? QString() : QStringLiteral("m"));
-        QCOMPARE(int(SendComposedSms(console.session, sms)), outcome);
+        QCOMPARE(int(SendComposedSms(console.session, sms, console.session.Ports())), outcome);
 
         QCOMPARE(console.notifier.texts, QStringList{message});
         QCOMPARE(server.Requests().size(), size_t(kind == 1 || kind == 2 ? 1 : 0));

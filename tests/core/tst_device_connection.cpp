@@ -75,6 +75,25 @@ private Q_SLOTS:
         QCOMPARE(console.RunLog(), QByteArray());
     }
 
+    // A reply missing the count's ":" names no ports, so the list shows none.
+    void portInfoWithoutSeparatorsShowsNoPorts_data() {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("count without its colon") << "A:4;";
+        QTest::newRow("no separators at all") << "4;0,0,2,14;";
+    }
+    void portInfoWithoutSeparatorsShowsNoPorts() {
+        QFETCH(QString, content);
+        ScriptedServer server;
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"" + content.toStdString() + "\"}");
+        Console console(server.Address());
+
+        console.connection.Connect();
+
+        QCOMPARE(console.notifier.texts, QStringList{QStringLiteral("Succeed to connect the device!")});
+        QCOMPARE(console.Rows(), QStringList());
+        QCOMPARE(int(console.session.Ports().portCount), 0);
+    }
+
     void emptySettingsAreRefusedInOrder_data() {
         QTest::addColumn<QString>("serverIp");
         QTest::addColumn<QString>("userName");

@@ -44,6 +44,8 @@ private Q_SLOTS:
             << "A:3;B:4;" << 3 << With(Filled(99), {0, 0, 4});
         QTest::newRow("blanks and signs") << "A: 2;B: 9,-1;" << 2 << With(Filled(99), {9, 65535});
         QTest::newRow("no content at all") << "" << 0 << With(Filled(99), {0});
+        QTest::newRow("count without its colon") << "A:4;" << 0 << With(Filled(99), {4});
+        QTest::newRow("no separators at all") << "4;0,0,2,14;" << 0 << With(Filled(99), {4});
     }
     void readsCountAndCodes() {
         QFETCH(QString, content);

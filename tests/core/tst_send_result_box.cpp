@@ -190,6 +190,47 @@ private Q_SLOTS:
         QVERIFY(console.dir.Exists(kFileName));
     }
 
+    // "num" belongs to the position: what the file gave each line while the
+    // list is as loaded, the position itself for positions added since and in
+    // every file saved.
+    void numsStayWithTheirPositions_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("nums");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("as loaded") << "" << QStringList({"7", "x", "", "07"})
+                                   << QStringList({"a", "b", "c", "d"});
+        QTest::newRow("a row added on top") << "harvest" << QStringList({"7", "x", "", "07", "4"})
+                                            << QStringList({"10086", "a", "b", "c", "d"});
+        QTest::newRow("a row deleted") << "delete" << QStringList({"7", "x", ""})
+                                       << QStringList({"a", "c", "d"});
+    }
+    void numsStayWithTheirPositions() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, nums);
+        QFETCH(QStringList, numbers);
+        Console console;
+        console.WriteFile(FileOf(QStringLiteral("7|1|a|1|t|succeed|m\nx|1|b|1|t|succeed|m\n"
+                                                "|1|c|1|t|succeed|m\n07|1|d|1|t|succeed|m\n")));
+        QVERIFY(console.box.LoadBox());
+
+        if (change == u"harvest") {
+            console.SetSended(0, 0, QStringLiteral("m"), QStringLiteral("t"), QStringLiteral("1:10086:3"), 1);
+            console.box.HarvestResults();
+        } else if (change == u"delete") {
+            console.box.DeleteRow(1);
+        }
+
+        QCOMPARE(console.Column(SendResultBox::NumColumn), nums);
+        QCOMPARE(console.Column(SendResultBox::PhoneNumColumn), numbers);
+        if (change.isEmpty()) return;
+        QString saved;
+        for (int position = 0; position < numbers.size(); ++position) {
+            const int taskId = numbers[position] == u"10086" ? 0 : 1;
+            saved += QStringLiteral("%1|%2|%3|1|t|succeed|m\n").arg(position).arg(taskId).arg(numbers[position]);
+        }
+        QCOMPARE(console.dir.ReadBytes(kFileName), FileOf(saved));
+    }
+
     void deleteAndEmptyRewriteTheFile() {
         Console console;
         console.WriteFile(FileOf(QStringLiteral("0|1|a|1|t|succeed|m\n1|1|b|1|t|succeed|m\n"

@@ -1,10 +1,13 @@
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
+#include "fixed_clock.h"
 #include "sms/send_task_table.h"
 
 namespace {
 
-const QDateTime kNow(QDate(2016, 12, 8), QTime(9, 5, 3));
+const LocalClock kNow = FixedClock(QDateTime(QDate(2016, 12, 8), QTime(9, 5, 3)));
 
 // The numbers and states of a task's first `count` positions.
 QStringList Row(SendTaskTable& table, int taskId, int count) {
@@ -53,6 +56,24 @@ private Q_SLOTS:
         QCOMPARE(slot.message, QStringLiteral("a \"b\"\r\nc"));
         QCOMPARE(slot.sendTime, QStringLiteral("2016-12-08 09:05:03"));
         QCOMPARE(int(slot.resultCount), 0);
+    }
+
+    // The poller may hold the table for a whole pass; the number counts as
+    // recorded when it is written, after that wait.
+    void theSendTimeIsReadOnceTheLockIsHeld() {
+        SendTaskTable table;
+        std::atomic<int> second{0};
+        const LocalClock clock = [&] { return QDateTime(QDate(2016, 12, 8), QTime(9, 5, second)); };
+        std::thread recorder;
+        {
+            std::lock_guard pass(table.Lock());
+            recorder = std::thread([&] { table.RecordTask(3, QStringLiteral("10086"), QStringLiteral("m"), clock); });
+            QThread::msleep(100);  // the recorder is waiting for the lock now
+            second = 7;
+        }
+        recorder.join();
+        std::lock_guard guard(table.Lock());
+        QCOMPARE(table.Slot(3, 0).sendTime, QStringLiteral("2016-12-08 09:05:07"));
     }
 
     void reRecordingOverwritesOnlyItsOwnPositions() {

@@ -37,7 +37,7 @@ private Q_SLOTS:
         std::thread composer([&] {
             for (int task = 0; task < kTasks; ++task) {
                 session.Tasks().RecordTask(task, QStringLiteral("1,2,3"), QStringLiteral("hello"),
-                                           QDateTime(QDate(2016, 12, 8), QTime(9, 5, 3)));
+                                           session.Clock());
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });

@@ -132,6 +132,30 @@ private Q_SLOTS:
                                          "2|10010|4|2012-12-25 17:00:59|a:b\r\n3|10086|3|2012-12-25 17:00:00|hi\r\n")));
     }
 
+    // "num" belongs to the position: what the file gave each line while the
+    // list is as loaded, the position itself for positions added since and in
+    // every file saved.
+    void numsStayWithTheirPositions() {
+        ScriptedServer server;
+        server.QueueBody(Reply("x;20121225170100:1:3:new1|E;20121225170200:2:4:new2|E;"));
+        Console console(false, server.Address());
+        console.Write(console.BoxFile(), BoxBytes(QStringLiteral("5|10010|4|2012-12-25 17:00:59|a:b\r\n"
+                                                                 "x|10086|3|2012-12-25 17:00:00|hi\r\n")));
+        QVERIFY(console.box.LoadBox());
+        QCOMPARE(console.Rows(), QStringList({"5|10010|4|a:b|2012-12-25 17:00:59",
+                                              "x|10086|3|hi|2012-12-25 17:00:00"}));
+
+        QVERIFY(console.box.Receive());
+
+        QCOMPARE(console.Rows(), QStringList({"5|4|2|new2|2012-12-25 17:02:00",
+                                              "x|3|1|new1|2012-12-25 17:01:00",
+                                              "2|10010|4|a:b|2012-12-25 17:00:59",
+                                              "3|10086|3|hi|2012-12-25 17:00:00"}));
+        QCOMPARE(console.dir.ReadBytes(console.BoxFile()),
+                 BoxBytes(QStringLiteral("0|4|2|2012-12-25 17:02:00|new2\r\n1|3|1|2012-12-25 17:01:00|new1\r\n"
+                                         "2|10010|4|2012-12-25 17:00:59|a:b\r\n3|10086|3|2012-12-25 17:00:00|hi\r\n")));
+    }
+
     // A failed fetch changes neither the list nor either file.
     void receiveFailuresChangeNothing_data() {
         QTest::addColumn<bool>("refused");  // else the connection is refused
@@ -174,7 +198,7 @@ private Q_SLOTS:
             << "0|1|2|t|" + longBody + "\r\n";
         QTest::newRow("lines without a bar skipped, short lines fill the body")
             << false << QStringLiteral("junk\r\n\r\n7|abc\r\n3|9|8|t|ok\r\n")
-            << QStringList{"0|||abc|", "1|9|8|ok|t"} << QStringLiteral("0||||abc\r\n1|9|8|t|ok\r\n");
+            << QStringList{"7|||abc|", "3|9|8|ok|t"} << QStringLiteral("0||||abc\r\n1|9|8|t|ok\r\n");
         QTest::newRow("sent box line of six fields")
             << true << QStringLiteral("0|555|1|2016-12-08 10:15:00|a\x06" "b|EMAIL\r\n1|556|2|t|x|---\r\n")
             << QStringList{"0|555|1|a|b|2016-12-08 10:15:00|EMAIL", "1|556|2|x|t|---"}

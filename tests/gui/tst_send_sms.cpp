@@ -22,7 +22,7 @@ const QStringList kFiveLines{
     "0|7|10086|1|2024-05-06 07:08:09|succeed|hello\x7f\x7f",
     "1|7|10010|2|2024-05-06 07:08:09|failed|bye\x7f",
     "2|6|123456|3|2024-05-05 10:00:00|succeed|third",
-    "3|5|555|4|2024-05-04 10:00:00|failed|fourth",
+    "3|5|555|4|2024-05-04 10:00:00|failed|four\x7f\x7fth",
     "4|4|666|1|2024-05-03 10:00:00|succeed|fifth",
 };
 
@@ -180,6 +180,7 @@ private Q_SLOTS:
         QTest::newRow("ending in CR LF") << 0 << "hello";
         QTest::newRow("ending in LF") << 1 << "bye";
         QTest::newRow("without a break") << 2 << "third";
+        QTest::newRow("a break inside stays CR LF") << 3 << "four\r\nth";
         QTest::newRow("no row selected") << -1 << "";
     }
     void forwardOpensTheComposeDialogWithTheMessage() {
@@ -277,7 +278,7 @@ private Q_SLOTS:
         auto console = std::make_unique<ConsoleWindow>();
         console->ConnectTo(server);
         console->session.Tasks().RecordTask(1, QStringLiteral("10086"), QStringLiteral("m"),
-                                            QDateTime::currentDateTime());
+                                            SystemLocalTime);
         QVERIFY(server.WaitForRequests(2, std::chrono::seconds(5)));
 
         QElapsedTimer closing;

@@ -6,6 +6,7 @@
 #include "dialog_operator.h"
 #include "diag/spc_test.h"
 #include "find_controls.h"
+#include "keyboard.h"
 #include "recording_notifier.h"
 #include "scripted_server.h"
 #include "session.h"
@@ -22,21 +23,13 @@ QPlainTextEdit* Edit(const QWidget& dialog, const QString& label) {
 }
 
 // Replaces the text of the edit with that label by typing `text`; a line feed
-// is typed as Enter, a character beyond Latin-1 as a key that yields it.
+// is typed as Enter.
 void Retype(QWidget& dialog, const QString& label, const QString& text) {
     QPlainTextEdit* edit = Edit(dialog, label);
     QVERIFY2(edit, qPrintable(label));
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    for (const QChar c : text) {
-        if (c == u'\n') {
-            QTest::keyClick(edit, Qt::Key_Return);
-        } else if (c.unicode() > 0xFF) {
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        } else {
-            QTest::keyClick(edit, c.toLatin1());
-        }
-    }
+    TypeKeys(edit, text);
 }
 
 // What "test result" showed, and whether it could be edited.
@@ -154,10 +147,10 @@ private Q_SLOTS:
             << std::string("{\"result\":\"error\",\"content\":\"\"}") << std::string("/API/TaskHandle")
             << std::string("{\"event\":\"deleteussd\",\"port\":\"-1\",\"num\":\"-1\"}")
             << "{\"result\":\"error\",\"content\":\"\"}";
-        QTest::newRow("quotes, blanks, a line break and characters beyond ASCII, unchanged")
-            << QString() << QStringLiteral(" {\"m\":\"say \"hi\"\u00A0\\n\u260E\"}\n ")
+        QTest::newRow("quotes, blanks, characters beyond ASCII unchanged; Enter is CR LF")
+            << QString() << QStringLiteral(" {\"m\":\"say \"hi\"\u00A0\\n\u260E\u2028\"}\n ")
             << std::string("{\"ok\":\"\xE2\x98\x8E caf\xC3\xA9\"}") << std::string("/API/QueryInfo")
-            << std::string(" {\"m\":\"say \"hi\"\xC2\xA0\\n\xE2\x98\x8E\"}\n ")
+            << std::string(" {\"m\":\"say \"hi\"\xC2\xA0\\n\xE2\x98\x8E\xE2\x80\xA8\"}\r\n ")
             << QStringLiteral("{\"ok\":\"\u260E caf\u00E9\"}");
     }
     void postsWhatIsTypedAndShowsTheReplyRaw() {

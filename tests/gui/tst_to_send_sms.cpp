@@ -6,6 +6,7 @@
 
 #include "console_window.h"
 #include "find_controls.h"
+#include "keyboard.h"
 #include "app/modal_runner.h"
 #include "scripted_server.h"
 #include "sms/to_send_sms.h"
@@ -72,15 +73,12 @@ void Check(QDialog& dialog, const QString& caption) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+// Types `text` at the end of the edit, a line feed as Enter.
 void Type(QPlainTextEdit* edit, const QString& text) {
     QVERIFY(edit);
     edit->setFocus();
     edit->moveCursor(QTextCursor::End);
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) QTest::keyClick(edit, Qt::Key_Return);
-        QTest::keyClicks(edit, lines[i]);
-    }
+    TypeKeys(edit, text);
 }
 
 // A console connected to a scripted gateway, ready to open the compose dialog.
@@ -213,6 +211,89 @@ private Q_SLOTS:
         QCOMPARE(gateway.server.Requests()[1].path, std::string("/API/TaskHandle"));
     }
 
+    // What the operator types is sent as typed, each Enter as CR LF.
+    void typedTextGoesOutAsTyped_data() {
+        QTest::addColumn<QString>("numbers");  // "\n" typed as Enter
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("refusal");  // empty: sent
+        QTest::addColumn<std::string>("smsinfo");
+        QTest::newRow("numbers one per line")
+            << "10086\n123" << "hi"
+            << "Something wrong with the phonenums, should like \"10086,123456\"!" << std::string();
+        QTest::newRow("a two-line message") << "10086" << "See you\nat 8" << ""
+                                            << std::string("See you\\r\\nat 8");
+        QTest::newRow("a line break counts twice toward 600")
+            << "10086" << QString(599, u'x') + u'\n'
+            << "Message is too long, GSM-7bit 600 words max!" << std::string();
+        QTest::newRow("600 with the line break") << "10086" << QString(598, u'x') + u'\n' << ""
+                                                 << std::string(598, 'x') + "\\r\\n";
+        QTest::newRow("a no-break space needs UCS2")
+            << "10086" << "a\u00A0b" << "Please use UCS-2!" << std::string();
+    }
+    void typedTextGoesOutAsTyped() {
+        QFETCH(QString, numbers);
+        QFETCH(QString, message);
+        QFETCH(QString, refusal);
+        QFETCH(std::string, smsinfo);
+        ConnectedConsole gateway(PortInfo(8));
+        gateway.server.QueueBody(kTaskAccepted);
+
+        const bool open = gateway.Compose([&](QDialog& dialog) {
+            Type(NumbersEdit(dialog), numbers);
+            Check(dialog, QStringLiteral("port1"));
+            Type(MessageEdit(dialog), message);
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+
+        if (!refusal.isEmpty()) {
+            QVERIFY(open);
+            QCOMPARE(gateway.console.notifier.texts, QStringList{refusal});
+            QCOMPARE(gateway.server.Requests().size(), size_t(1));
+            return;
+        }
+        QVERIFY(!open);
+        QCOMPARE(gateway.console.notifier.texts, QStringList());
+        QCOMPARE(gateway.SentBody(), "{\"event\":\"txsms\",\"userid\":\"0\",\"num\":\"" +
+                                         numbers.toStdString() +
+                                         "\",\"port\":\"1\",\"encoding\":\"0\",\"smsinfo\":\"" + smsinfo +
+                                         "\"}");
+    }
+
+    // Whether a port may be used is settled when the dialog opens, as its
+    // boxes show; a poll while it is open changes neither.
+    void usablePortsAreThoseOfTheOpening_data() {
+        QTest::addColumn<int>("stateAtOpening");
+        QTest::addColumn<int>("stateAtOk");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("none usable at opening")
+            << 11 << 0 << QStringList{QStringLiteral("No port can be used!")};
+        QTest::newRow("usable at opening") << 0 << 14 << QStringList();
+    }
+    void usablePortsAreThoseOfTheOpening() {
+        QFETCH(int, stateAtOpening);
+        QFETCH(int, stateAtOk);
+        QFETCH(QStringList, texts);
+        const auto allPorts = [](int state) {
+            return PortInfo(4, {{1, state}, {2, state}, {3, state}, {4, state}});
+        };
+        ConnectedConsole gateway(allPorts(stateAtOpening));
+        gateway.server.QueueBody(allPorts(stateAtOk));
+        gateway.server.QueueBody(kTaskAccepted);
+
+        gateway.Compose([&](QDialog& dialog) {
+            Type(NumbersEdit(dialog), QStringLiteral("10086"));
+            Check(dialog, QStringLiteral("auto ports"));
+            Type(MessageEdit(dialog), QStringLiteral("hi"));
+            QCOMPARE(gateway.console.window.Connection().QueryPortStatus(), 0);
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+
+        QCOMPARE(gateway.console.notifier.texts, texts);
+        const auto requests = gateway.server.Requests();
+        QCOMPARE(requests.size(), size_t(texts.isEmpty() ? 3 : 2));
+        if (texts.isEmpty()) QVERIFY(requests[2].body.find("\"port\":\"-1\"") != std::string::npos);
+    }
+
     void aRefusalKeepsTheDialogOpen_data() {
         QTest::addColumn<QString>("port");  // the box checked, or empty for none
         QTest::addColumn<std::string>("reply");
@@ -299,13 +380,28 @@ private Q_SLOTS:
         dialog.SetMessageText(longMessage);
         dialog.show();
 
-        // Enter is a line break and counts as one character.
+        // A line break is CR LF, two characters: more than the one left after "2".
         Type(NumbersEdit(dialog), QStringLiteral("2\n34"));
         Type(MessageEdit(dialog), QStringLiteral("y"));
 
-        QCOMPARE(dialog.NumbersText(), longNumbers + QStringLiteral("2\n"));
+        QCOMPARE(dialog.NumbersText(), longNumbers + QStringLiteral("23"));
         QCOMPARE(dialog.MessageText(), longMessage);
-        QCOMPARE(NumbersEdit(dialog)->toPlainText(), dialog.NumbersText());
+    }
+
+    void prefillsShowTheirLineBreaksAndReadBackAsSet() {
+        TempWorkDir dir;
+        RecordingNotifier notifier;
+        Session session(dir.Dir(), SystemLocalTime, notifier);
+        ToSendSMS dialog(session);
+        const QString message = QStringLiteral("mid\r\nline \u2028\u00A0end");
+        dialog.SetMessageText(message);
+        dialog.show();
+        // Shift+Enter breaks the line as Enter does.
+        MessageEdit(dialog)->moveCursor(QTextCursor::End);
+        QTest::keyClick(MessageEdit(dialog), Qt::Key_Return, Qt::ShiftModifier);
+
+        QCOMPARE(MessageEdit(dialog)->blockCount(), 3);
+        QCOMPARE(dialog.MessageText(), message + QStringLiteral("\r\n"));
     }
 };
 

@@ -266,11 +266,11 @@ private Q_SLOTS:
         OpenDialog open(4);
         auto* edit = ControlLabelled<QPlainTextEdit>(*open.dialog, label);
         QVERIFY(edit);
-        const QString full(10238, u'1');
+        const QString full(10237, u'1');
         edit->setPlainText(full);
         edit->moveCursor(QTextCursor::End);
 
-        // Return is a line break and counts as one character.
+        // Return is a line break, CR LF, and counts as two characters.
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::keyClicks(edit, QStringLiteral("23"));
 

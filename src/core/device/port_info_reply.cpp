@@ -22,9 +22,8 @@ void Store(std::array<std::uint16_t, kMaxPorts>& states, int entry, long long co
 
 std::uint8_t ReadPortInfo(QString content, std::array<std::uint16_t, kMaxPorts>& states) {
     content.remove(0, content.indexOf(u':') + 1);
-    const qsizetype countEnd = content.indexOf(u':');
-    const QString countField = countEnd >= 0 ? content.left(countEnd) : content;
-    content = countEnd >= 0 ? content.mid(countEnd + 1) : QString();
+    // Without its ":" the count field is empty: no port count, no ports.
+    const QString countField = TakePiece(content, u':');
     const int count = static_cast<std::uint8_t>(DecimalValue(countField.left(countField.indexOf(u';'))));
 
     for (int i = 0; i + 1 < count; ++i) Store(states, i, DecimalValue(TakePiece(content, u',')));

@@ -6,6 +6,8 @@ bool PortStatus::Usable(int port) const {
     return state != 11 && state != 14 && state != 15;
 }
 
+bool PortStatus::Offered(int port) const { return port <= portCount && Usable(port); }
+
 bool PortStatus::AnyUsable() const {
     for (int port = 1; port <= kMaxPorts; ++port) {
         if (Usable(port)) return true;

@@ -20,6 +20,9 @@ struct PortStatus {
 
     // Unusable (11), Need PIN (14) and Need PUK (15) ports cannot be chosen.
     bool Usable(int port) const;
+    // Whether the port-choosing dialogs offer the port: usable and within
+    // the gateway's port count.
+    bool Offered(int port) const;
     // Whether any of the 32 ports can be chosen.
     bool AnyUsable() const;
 };

@@ -62,7 +62,8 @@ QString UnescapeFromFile(QStringView text) {
 QString StripTrailingLineBreak(const QString& text) {
     // A text of one character is handed on as it is, even a lone LF.
     if (text.size() < 2) return text;
-    if (text.endsWith(u"\r\n")) return text.chopped(2);
+    // A CR second to last ends the text, whatever follows it.
+    if (text.at(text.size() - 2) == u'\r') return text.chopped(2);
     if (text.endsWith(u'\n')) return text.chopped(1);
     return text;
 }

@@ -12,5 +12,6 @@ QString EscapeForFile(QStringView text);
 void AppendEscapedForFile(QString& out, QStringView text);
 // Two U+007F become CR LF, a lone U+007F LF; U+0007 "%", U+0006 "|".
 QString UnescapeFromFile(QStringView text);
-// Drops one trailing CR LF (or a lone trailing LF).
+// Ends the text before a CR that is second to last (so "ab\r\n" and
+// "ab\rc" both give "ab"), else drops a trailing LF.
 QString StripTrailingLineBreak(const QString& text);

@@ -44,9 +44,9 @@ long long ReadTaskId(const QString& content) {
     return DecimalValue(rest.first(digits));
 }
 
-SendOutcome SendComposedSms(Session& session, const ComposedSms& sms) {
+SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen) {
     Notifier& notifier = session.Notify();
-    if (const QString problem = CheckComposedSms(sms, session.Ports()); !problem.isEmpty()) {
+    if (const QString problem = CheckComposedSms(sms, portsAtOpen); !problem.isEmpty()) {
         notifier.Notify(problem);
         return SendOutcome::Refused;
     }
@@ -60,6 +60,6 @@ SendOutcome SendComposedSms(Session& session, const ComposedSms& sms) {
         notifier.Notify(Text(kTaskIdTooLargeMessage));
         return SendOutcome::NotRecordable;
     }
-    session.Tasks().RecordTask(int(taskId), sms.numbersText, sms.messageText, session.Clock()());
+    session.Tasks().RecordTask(int(taskId), sms.numbersText, sms.messageText, session.Clock());
     return SendOutcome::Sent;
 }

@@ -31,8 +31,10 @@ enum class SendOutcome {
 };
 
 // Checks, posts txsms, reads the task id and records the task, telling the
-// operator through the session's notifier at the first failure.
-SendOutcome SendComposedSms(Session& session, const ComposedSms& sms);
+// operator through the session's notifier at the first failure. Which ports
+// are usable comes from `portsAtOpen`, the states the dialog opened with:
+// the same ports its boxes offered, whatever a poll said since.
+SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen);
 
 // The task id of a txsms reply's content: the leading digits after its first ":".
 long long ReadTaskId(const QString& content);

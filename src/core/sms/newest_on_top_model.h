@@ -1,14 +1,35 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
+// The "num" texts a list file gave its lines where they differ from the
+// lines' positions, by position, ascending.
+using NumTexts = std::vector<std::pair<int, QString>>;
+
+// Notes `text`, read as the num of the file line at `position`, unless it is
+// that position in decimal (as every file the console writes has it).
+inline void NoteNumText(NumTexts& texts, int position, QStringView text) {
+    qsizetype at = text.size();
+    int rest = position;
+    bool same = true;
+    do {
+        same = at > 0 && text[--at] == QChar(u'0' + rest % 10);
+        rest /= 10;
+    } while (same && rest > 0);
+    if (!same || at != 0) texts.emplace_back(position, text.toString());
+}
+
 // A list model whose new rows go on top and whose column `kPositionColumn`
-// shows each row's position (0 at the top). The rows are stored newest last,
-// so that putting rows on top is one block insertion and nothing is moved row
-// by row: row r of the list is the (size - 1 - r)-th stored row.
+// (num) belongs to the position, not to the row: it reads what the file gave
+// the line at that position when the list was loaded, and the position itself
+// everywhere else. The rows are stored newest last, so that putting rows on
+// top is one block insertion and nothing is moved row by row: row r of the
+// list is the (size - 1 - r)-th stored row.
 template <class Row>
 class NewestOnTopModel : public QAbstractTableModel {
 public:
@@ -20,17 +41,26 @@ public:
         return parent.isValid() ? 0 : int(rows_.size());
     }
 
+    // The num shown at row `row`.
+    QString NumText(int row) const {
+        const auto found = std::lower_bound(numTexts_.begin(), numTexts_.end(), row,
+                                            [](const auto& text, int r) { return text.first < r; });
+        return found != numTexts_.end() && found->first == row ? found->second : QString::number(row);
+    }
+
 protected:
     // Row 0 is the top row.
     const Row& At(int row) const { return rows_[rows_.size() - 1 - size_t(row)]; }
     Row& At(int row) { return rows_[rows_.size() - 1 - size_t(row)]; }
     const std::vector<Row>& StoredRows() const { return rows_; }
 
-    // Replaces every row; `topFirst` holds the top row first, as a file does.
-    void ResetRows(std::vector<Row> topFirst) {
+    // Replaces every row; `topFirst` holds the top row first, as a file does,
+    // and `numTexts` the file's nums that are not their positions.
+    void ResetRows(std::vector<Row> topFirst, NumTexts numTexts = {}) {
         beginResetModel();
         rows_ = std::move(topFirst);
         std::reverse(rows_.begin(), rows_.end());
+        numTexts_ = std::move(numTexts);
         endResetModel();
     }
 
@@ -46,9 +76,12 @@ protected:
         if (moved > 0) PositionsChanged(rowCount() - moved);
     }
 
+    // The rows below move up; the nums stay with their positions, so the
+    // last position's num goes with the last position.
     void RemoveAt(int row) {
         beginRemoveRows({}, row, row);
         rows_.erase(rows_.end() - 1 - row);
+        if (!numTexts_.empty() && numTexts_.back().first >= rowCount()) numTexts_.pop_back();
         endRemoveRows();
         // The rows below moved up.
         if (row < rowCount()) PositionsChanged(row);
@@ -61,4 +94,5 @@ private:
     }
 
     std::vector<Row> rows_;
+    NumTexts numTexts_;
 };

@@ -52,7 +52,7 @@ QVariant SendResultBox::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole) return {};
     const SendResultRow& row = At(index.row());
     switch (index.column()) {
-        case NumColumn: return QString::number(index.row());
+        case NumColumn: return NumText(index.row());
         case TaskIdColumn: return row.taskId;
         case PhoneNumColumn: return row.phoneNum;
         case PortColumn: return row.port;
@@ -78,12 +78,15 @@ QString SendResultBox::FilePath() const {
 bool SendResultBox::LoadBox() {
     const std::optional<QString> text = ReadBoxFile(FilePath());
     std::vector<SendResultRow> rows;
+    NumTexts nums;
     if (text) {
         for (QStringView line : QStringView(*text).tokenize(u'\n', Qt::SkipEmptyParts)) {
-            if (line.contains(u'|')) rows.push_back(ReadLine(line));
+            if (!line.contains(u'|')) continue;
+            rows.push_back(ReadLine(line));
+            NoteNumText(nums, int(rows.size() - 1), line.first(line.indexOf(u'|')));
         }
     }
-    ResetRows(std::move(rows));
+    ResetRows(std::move(rows), std::move(nums));
     return text.has_value();
 }
 

@@ -16,8 +16,9 @@ struct SendResultRow {
     QString state;  // "succeed" or "failed"
 };
 
-// The send-result list as a model ("num" is the row's position, computed) over
-// our own rows, kept in sendsms.txt in the session's working directory.
+// The send-result list as a model over our own rows ("num" as the file gave
+// it after a load, else the row's position), kept in sendsms.txt in the
+// session's working directory.
 class SendResultBox : public NewestOnTopModel<SendResultRow> {
     Q_OBJECT
 

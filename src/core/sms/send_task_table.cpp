@@ -14,10 +14,10 @@ QString SendTimeText(const QDateTime& time) {
 }
 
 void SendTaskTable::RecordTask(int taskId, const QString& numbersText, const QString& messageText,
-                               const QDateTime& now) {
+                               const LocalClock& clock) {
     if (taskId < 0 || taskId >= kTaskIds) return;  // the table has no row for it
     std::lock_guard guard(lock_);
-    const QString sendTime = SendTimeText(now);
+    const QString sendTime = SendTimeText(clock());
     int stored = 0;
     for (const QStringView piece : QStringView(numbersText).split(u',')) {
         if (piece.isEmpty() || stored == kNumbersPerTask) continue;

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "api/local_clock.h"
+
 // Accepted send tasks waiting for their delivery results: one row of 50 slots
 // per gateway task id, allocated once. Shared by the user-interface thread and
 // the result poller; every slot is read and written under Lock() only.
@@ -43,9 +45,11 @@ public:
     }
 
     // Records one slot per distinct, non-empty number between the commas of
-    // `numbersText`, in order, for a task id of 0 to 255. Takes the lock.
+    // `numbersText`, in order, for a task id of 0 to 255. Takes the lock; the
+    // send time is read from `clock` once the lock is held, so a wait for the
+    // poller's pass counts toward it.
     void RecordTask(int taskId, const QString& numbersText, const QString& messageText,
-                    const QDateTime& now);
+                    const LocalClock& clock);
 
 private:
     std::vector<SendTaskSlot> slots_;

@@ -69,9 +69,9 @@ BoxRecord ReadRecord(QStringView record, bool hasChannel) {
 
 // One line of a box file: INDEX|NUMBER|PORT|TIME|BODY[|FROM], the last field
 // taking the rest of the line.
-SmsBoxRow ReadLine(QStringView line, bool hasChannel) {
+SmsBoxRow ReadLine(QStringView line, bool hasChannel, QStringView& index) {
     SmsBoxRow row;
-    TakeField(line, kFieldBar);  // the index: the list numbers its rows itself
+    index = TakeField(line, kFieldBar);
     row.phoneNum = TakeField(line, kFieldBar).toString();
     row.port = TakeField(line, kFieldBar).toString();
     row.time = TakeField(line, kFieldBar).toString();
@@ -102,7 +102,7 @@ QVariant SmsBox::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-        case NumColumn: return QString::number(index.row());
+        case NumColumn: return NumText(index.row());
         case PhoneNumColumn: return row.phoneNum;
         case PortColumn: return row.port;
         case BodyColumn: return row.body;
@@ -148,13 +148,17 @@ QString SmsBox::BeginTimeFilePath() const {
 bool SmsBox::LoadBox() {
     const std::optional<QString> text = ReadBoxFile(BoxFilePath());
     std::vector<SmsBoxRow> rows;
+    NumTexts nums;
     if (text) {
         for (QStringView line : QStringView(*text).tokenize(u'\n')) {
             if (line.endsWith(u'\r')) line.chop(1);
-            if (line.contains(kFieldBar)) rows.push_back(ReadLine(line, kind_.hasChannel));
+            if (!line.contains(kFieldBar)) continue;
+            QStringView index;
+            rows.push_back(ReadLine(line, kind_.hasChannel, index));
+            NoteNumText(nums, int(rows.size() - 1), index);
         }
     }
-    ResetRows(std::move(rows));
+    ResetRows(std::move(rows), std::move(nums));
     return text.has_value();
 }
 

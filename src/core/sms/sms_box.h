@@ -36,7 +36,8 @@ struct SmsBoxRow {
 // A local box of SMS fetched from the gateway, newest on top, as a model over
 // our own rows, kept in its box file in the session's working directory, with
 // the begin time of the next fetch in its begin-time file. Column 0 ("num",
-// the row's position) carries the row's check box.
+// as the file gave it after a load, else the row's position) carries the
+// row's check box.
 //
 // The operations assume the operator is connected; the pages check that first.
 class SmsBox : public NewestOnTopModel<SmsBoxRow> {

@@ -1,7 +1,6 @@
 #include "spc_test.h"
 
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -13,17 +12,6 @@
 #include "sms/limited_text_edit.h"
 #include "window_texts.h"
 
-namespace {
-// The text exactly as typed, line breaks as LF: toPlainText() would also turn
-// no-break spaces into plain ones.
-QString TypedText(const QPlainTextEdit& edit) {
-    QString text = edit.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
-}
-}  // namespace
-
 SpcTest::SpcTest(Session& session, QWidget* parent)
     : QDialog(parent),
       session_(session),
@@ -31,8 +19,8 @@ SpcTest::SpcTest(Session& session, QWidget* parent)
       testEvent_(new LimitedTextEdit(kEventMaxLength)) {
     setWindowTitle(Text(kTestCaption));
     const TestTexts texts = TestTextsAtOpening(session_);
-    testUrl_->setPlainText(texts.url);
-    testEvent_->setPlainText(texts.event);
+    testUrl_->SetTypedText(texts.url);
+    testEvent_->SetTypedText(texts.event);
     testUrl_->setMaximumHeight(testUrl_->fontMetrics().lineSpacing() * 4);
 
     auto* ok = new QPushButton(Text(kOkButton));
@@ -52,7 +40,7 @@ SpcTest::SpcTest(Session& session, QWidget* parent)
 
 void SpcTest::OnOk() {
     const std::optional<QString> reply =
-        SendTestEvent(session_, {TypedText(*testUrl_), TypedText(*testEvent_)});
+        SendTestEvent(session_, {testUrl_->TypedText(), testEvent_->TypedText()});
     if (!reply) return;
     TestResult result(*reply, this);
     ModalRunner::Run(result);

@@ -74,19 +74,19 @@ QGroupBox* ToSendSMS::MakePortBoxes() {
 }
 
 void ToSendSMS::SetNumbersText(const QString& text) {
-    numbers_->setPlainText(text);
+    numbers_->SetTypedText(text);
 }
 
 void ToSendSMS::SetMessageText(const QString& text) {
-    message_->setPlainText(text);
+    message_->SetTypedText(text);
 }
 
 QString ToSendSMS::NumbersText() const {
-    return numbers_->toPlainText();
+    return numbers_->TypedText();
 }
 
 QString ToSendSMS::MessageText() const {
-    return message_->toPlainText();
+    return message_->TypedText();
 }
 
 void ToSendSMS::OnAutoPorts(bool on) {
@@ -112,5 +112,5 @@ ComposedSms ToSendSMS::Composed() const {
 }
 
 void ToSendSMS::OnOk() {
-    if (SendComposedSms(session_, Composed()) != SendOutcome::Refused) accept();
+    if (SendComposedSms(session_, Composed(), portsAtOpen_) != SendOutcome::Refused) accept();
 }

@@ -56,7 +56,7 @@ void ToSendUSSD::SelectPort() {
 
 void ToSendUSSD::SendUssd() {
     SelectPort();
-    const QString answer = UssdSendAnswer(::SendUssd(session_, text_->toPlainText()));
+    const QString answer = UssdSendAnswer(::SendUssd(session_, text_->TypedText()));
     if (!answer.isEmpty()) session_.Notify().Notify(answer);
 }
 
@@ -64,6 +64,6 @@ void ToSendUSSD::ReceiveReply() {
     SelectPort();
     QString answer;
     if (ReceiveUssdReply(session_, answer) == UssdReplyOutcome::Answered) {
-        answer_->setPlainText(answer);
+        answer_->SetTypedText(answer);
     }
 }
