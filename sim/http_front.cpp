@@ -14,6 +14,7 @@
 #include "basic_auth.h"
 #include "device_time.h"
 #include "gateway.h"
+#include "peer_address.h"
 
 namespace {
 
@@ -54,10 +55,6 @@ bool OptionalNumber(const json& body, const char* name, int& value) {
     return true;
 }
 
-bool IsLoopback(const std::string& host) {
-    return host.starts_with("127.") || host == "localhost" || host == "::1";
-}
-
 class GatewayServer {
 public:
     explicit GatewayServer(const SimOptions& options) : options_(options), gateway_(options) {}
@@ -72,7 +69,7 @@ public:
         server_.Post("/API/TaskHandle", [this](const auto& req, auto& res) {
             Api(Gateway::Endpoint::TaskHandle, req, res);
         });
-        if (IsLoopback(options_.listenHost)) AddAdminPaths();
+        AddAdminPaths();
         if (!options_.quiet) server_.set_logger([](const auto& req, const auto& res) { Log(req, res); });
 
         port_ = options_.listenPort == 0 ? server_.bind_to_any_port(options_.listenHost)
@@ -114,6 +111,18 @@ private:
         res.set_header("WWW-Authenticate", "Basic realm=\"gateway\"");
         res.set_content("401 Unauthorized", "text/plain");
         return false;
+    }
+
+    // The admin paths change what every client sees, so only this machine may
+    // use them, whatever address the API listens on. The peer is refused before
+    // its credential is looked at, so a stranger learns nothing about it.
+    bool AdminAllowed(const httplib::Request& req, httplib::Response& res) const {
+        if (!IsLoopbackPeer(req.remote_addr)) {
+            res.status = 403;
+            res.set_content("403 Forbidden", "text/plain");
+            return false;
+        }
+        return Authorized(req, res);
     }
 
     // Applies an armed fault; true when the request is answered (or dropped) by it.
@@ -169,7 +178,7 @@ private:
             Admin(req, res, [this](const json& body) { return ArmFault(body); });
         });
         server_.Get("/sim/state", [this](const auto& req, auto& res) {
-            if (!Authorized(req, res)) return;
+            if (!AdminAllowed(req, res)) return;
             std::lock_guard guard(lock_);
             res.set_content(gateway_.State(std::chrono::steady_clock::now())
                                 .dump(2, ' ', false, json::error_handler_t::replace),
@@ -180,7 +189,7 @@ private:
     // Runs an admin change under the lock; a body it cannot use gets 400.
     template <class Change>
     void Admin(const httplib::Request& req, httplib::Response& res, Change change) {
-        if (!Authorized(req, res)) return;
+        if (!AdminAllowed(req, res)) return;
         const json body = json::parse(req.body, nullptr, false);
         bool done = false;
         if (body.is_object()) {

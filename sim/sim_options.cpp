@@ -1,10 +1,14 @@
 #include "sim_options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <iostream>
 
+#include "password_file.h"
+
 const char kSimUsage[] =
-    "usage: vuvozaz-gateway-sim --password PASS [options]\n"
+    "usage: vuvozaz-gateway-sim --password PASS | --password-file FILE [options]\n"
+    "       VUVOZAZ_SIM_PASSWORD=PASS vuvozaz-gateway-sim [options]\n"
     "\n"
     "A stand-in GSM gateway that answers the gateway's HTTP API, for demos and tests.\n"
     "\n"
@@ -14,7 +18,10 @@ const char kSimUsage[] =
     "  --states C1,C2,...     state codes of the first ports (default all 0, idle;\n"
     "                         11 unusable, 14 Need PIN, 15 Need PUK)\n"
     "  --user NAME            API user name (default XwqOgssSngvq)\n"
-    "  --password PASS        API password (required)\n"
+    "  --password PASS        API password (it shows in the process list; the next two\n"
+    "                         do not)\n"
+    "  --password-file FILE   API password: the first line of FILE\n"
+    "  VUVOZAZ_SIM_PASSWORD   (environment) API password when neither option is given\n"
     "  --first-task-id N      first task id of txsms (default 0); ids wrap after 255\n"
     "                         unless N is above 255\n"
     "  --deliver-after MS     time until a sent SMS is final (default 2000)\n"
@@ -26,7 +33,8 @@ const char kSimUsage[] =
     "  --quiet                no log line per request\n"
     "  --help                 this text\n"
     "\n"
-    "Admin paths (loopback only, same authentication):\n"
+    "Admin paths (for loopback clients only, whatever the listen address; others get\n"
+    "403; same authentication):\n"
     "  POST /sim/inbound {\"port\":3,\"sender\":\"+4911\",\"body\":\"hi\",\"time\":\"YYYYMMDDhhmmss\"}\n"
     "  POST /sim/ports   {\"count\":4,\"states\":[0,0,2,14]}\n"
     "  POST /sim/fault   {\"mode\":\"close|delay|status500|no-ok|bad-utf8\",\"count\":1,\"delayMs\":1000}\n"
@@ -57,6 +65,31 @@ bool ParseStates(const std::string& text, std::vector<int>& states) {
 bool UsageError(const std::string& why) {
     std::cerr << "vuvozaz-gateway-sim: " << why << " (see --help)\n";
     return false;
+}
+
+// Takes the password from exactly one place. The file and the environment
+// keep it out of the process list, where --password shows it.
+bool ChoosePassword(bool given, const std::optional<std::string>& file, std::string& password) {
+    if (given && file) return UsageError("give --password or --password-file, not both");
+    if (file) {
+        std::string why;
+        const std::optional<std::string> line = ReadFirstLine(*file, why);
+        if (!line) return UsageError("cannot read --password-file " + *file + ": " + why);
+        if (line->empty()) {
+            return UsageError("--password-file " + *file + " has no password on its first line");
+        }
+        password = *line;
+        return true;
+    }
+    if (given) return true;
+    const char* fromEnvironment = std::getenv("VUVOZAZ_SIM_PASSWORD");
+    if (fromEnvironment == nullptr || *fromEnvironment == '\0') {
+        return UsageError(
+            "a password is required: --password PASS, --password-file FILE or "
+            "VUVOZAZ_SIM_PASSWORD");
+    }
+    password = fromEnvironment;
+    return true;
 }
 
 // Applies one "--name value" pair; false on a bad value or an unknown name.
@@ -121,6 +154,7 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
     SimOptions options;
     help = false;
     bool passwordGiven = false;
+    std::optional<std::string> passwordFile;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -146,12 +180,13 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             UsageError(arg + " needs a value");
             return std::nullopt;
         }
+        if (name == "--password-file") {
+            passwordFile = value;
+            continue;
+        }
         if (!Apply(options, name, value)) return std::nullopt;
         passwordGiven = passwordGiven || name == "--password";
     }
-    if (!passwordGiven) {
-        UsageError("--password is required");
-        return std::nullopt;
-    }
+    if (!ChoosePassword(passwordGiven, passwordFile, options.password)) return std::nullopt;
     return options;
 }

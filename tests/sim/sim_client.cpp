@@ -7,7 +7,13 @@
 #include <QStringDecoder>
 
 SimClient::SimClient(const SimProcess& sim, QString user)
-    : port_(sim.Port()), user_(std::move(user)), password_(sim.Password()) {}
+    : host_("127.0.0.1"), port_(sim.Port()), user_(std::move(user)), password_(sim.Password()) {}
+
+SimClient::SimClient(std::string host, int port, QString password)
+    : host_(std::move(host)),
+      port_(port),
+      user_(QString::fromLatin1(kDefaultUser)),
+      password_(std::move(password)) {}
 
 QByteArray SimClient::BasicAuthorization() const {
     return "Basic " + (user_ + QLatin1Char(':') + password_).toUtf8().toBase64();
@@ -26,8 +32,8 @@ SimReply FromResult(const httplib::Result& result) {
     return {true, result->status, QByteArray::fromStdString(result->body)};
 }
 
-httplib::Client Connect(int port) {
-    httplib::Client client("127.0.0.1", port);
+httplib::Client Connect(const std::string& host, int port) {
+    httplib::Client client(host, port);
     client.set_connection_timeout(5);
     client.set_read_timeout(20);
     client.set_write_timeout(20);
@@ -38,7 +44,7 @@ httplib::Client Connect(int port) {
 
 SimReply SimClient::Post(const std::string& path, const QByteArray& body,
                          const QByteArray& authorization) const {
-    httplib::Client client = Connect(port_);
+    httplib::Client client = Connect(host_, port_);
     return FromResult(client.Post(path.c_str(), HeadersWith(authorization), body.constData(),
                                   size_t(body.size()), "application/json"));
 }
@@ -48,7 +54,7 @@ SimReply SimClient::Post(const std::string& path, const QByteArray& body) const 
 }
 
 SimReply SimClient::Get(const std::string& path, const QByteArray& authorization) const {
-    httplib::Client client = Connect(port_);
+    httplib::Client client = Connect(host_, port_);
     return FromResult(client.Get(path.c_str(), HeadersWith(authorization)));
 }
 

@@ -24,6 +24,9 @@ struct SimReply {
 class SimClient {
 public:
     explicit SimClient(const SimProcess& sim, QString user = QString::fromLatin1(kDefaultUser));
+    // A simulator at `host`, which is 127.0.0.1 or ::1 unless the test put
+    // another address on the loopback interface of its own network namespace.
+    SimClient(std::string host, int port, QString password);
 
     // `authorization` is the whole header value; empty sends no header at all.
     SimReply Post(const std::string& path, const QByteArray& body,
@@ -41,6 +44,7 @@ public:
     QByteArray BasicAuthorization() const;
 
 private:
+    std::string host_;
     int port_;
     QString user_;
     QString password_;

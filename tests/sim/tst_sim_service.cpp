@@ -1,27 +1,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QtTest>
 
 #include "sim_client.h"
+#include "sim_launch.h"
 #include "sim_process.h"
 
 namespace {
 
 const QString kSimPath = QStringLiteral(VUVOZAZ_SIM_PATH);
-
-// Runs the simulator to completion; its exit code, or -1 when it had to be killed.
-int RunSimToEnd(const QStringList& args, QByteArray* out) {
-    QProcess process;
-    process.start(kSimPath, args);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    *out = process.readAllStandardOutput() + process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
 
 QJsonArray Zeros(int count) {
     QJsonArray states;
@@ -44,16 +31,17 @@ class SimServiceTest : public QObject {
 private Q_SLOTS:
     void helpListsEveryOptionAndAPasswordIsRequired() {
         QByteArray help;
-        QCOMPARE(RunSimToEnd({QStringLiteral("--help")}, &help), 0);
+        QCOMPARE(RunSimToEnd(kSimPath, {QStringLiteral("--help")}, &help), 0);
         for (const char* option :
-             {"--listen", "--ports", "--states", "--user", "--password", "--first-task-id",
-              "--deliver-after", "--fail-rate", "--seed", "--ussd-after", "--no-ussd",
-              "--inbound-every", "--quiet", "--help"}) {
+             {"--listen", "--ports", "--states", "--user", "--password", "--password-file",
+              "VUVOZAZ_SIM_PASSWORD", "--first-task-id", "--deliver-after", "--fail-rate", "--seed",
+              "--ussd-after", "--no-ussd", "--inbound-every", "--quiet", "--help"}) {
             QVERIFY2(help.contains(option), option);
         }
 
         QByteArray said;
-        QCOMPARE(RunSimToEnd({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+        QCOMPARE(RunSimToEnd(kSimPath,
+                             {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                               QStringLiteral("--quiet")},
                              &said),
                  2);
