@@ -341,28 +341,34 @@ private Q_SLOTS:
     void gatewayAnswersEndTheSend_data() {
         QTest::addColumn<std::string>("portInfoReply");
         QTest::addColumn<std::string>("txsmsReply");  // empty: the connection closes unanswered
+        QTest::addColumn<int>("txsmsStatus");
         QTest::addColumn<QByteArray>("err");
         QTest::addColumn<QString>("logged");
         const std::string refused = "{\"result\":\"error\",\"content\":\"no\"}";
+        const std::string errorPage = "<html>502 Bad Gateway: the upstream is not ok</html>";
         QTest::newRow("getportinfo refused")
-            << refused << std::string() << Line(kConnectFailedMessage)
+            << refused << std::string() << 200 << Line(kConnectFailedMessage)
             << QString::fromStdString(refused);
-        QTest::newRow("txsms unanswered") << kFourPortsReply << std::string()
+        QTest::newRow("txsms unanswered") << kFourPortsReply << std::string() << 200
                                           << Line(kPostErrorMessage) << Text(kSendSmsPostErrorLog);
-        QTest::newRow("txsms refused") << kFourPortsReply << refused << Line(kDecodeErrorMessage)
+        QTest::newRow("txsms refused") << kFourPortsReply << refused << 200 << Line(kDecodeErrorMessage)
                                        << QString::fromStdString(refused);
+        QTest::newRow("txsms answered by an error page that says ok")
+            << kFourPortsReply << errorPage << 502 << Line(kDecodeErrorMessage)
+            << QString::fromStdString(errorPage);
         QTest::newRow("task id above 255")
-            << kFourPortsReply << std::string("{\"result\":\"ok\",\"content\":\"taskid:256\"}")
+            << kFourPortsReply << std::string("{\"result\":\"ok\",\"content\":\"taskid:256\"}") << 200
             << Line(kTaskIdTooLargeMessage) << QString();
     }
     void gatewayAnswersEndTheSend() {
         QFETCH(std::string, portInfoReply);
         QFETCH(std::string, txsmsReply);
+        QFETCH(int, txsmsStatus);
         QFETCH(QByteArray, err);
         QFETCH(QString, logged);
         ScriptedServer server;
         server.QueueBody(portInfoReply);
-        server.Queue({200, txsmsReply, {}, txsmsReply.empty()});
+        server.Queue({txsmsStatus, txsmsReply, {}, txsmsReply.empty()});
         TempWorkDir dir;
 
         const CliRun run = RunCli(

@@ -151,6 +151,21 @@ private Q_SLOTS:
         VerifyConnectFailed(run, dir, startDir, refusal);
     }
 
+    // A server error is no port state, even when its page reads like one.
+    void anErrorStatusFailsTheConnect() {
+        const std::string page = "{\"result\":\"ok\",\"content\":\"portnum:4;portstate:0,0,0,0;\"}";
+        ScriptedServer server;
+        server.Queue({500, page, {}, false});
+        TempWorkDir dir;
+        TempWorkDir startDir;
+
+        const CliRun run = RunCli(QStringList{QStringLiteral("--server"), server.Address()} +
+                                      DirArgs(dir) + QStringList{QStringLiteral("status")},
+                                  {QStringLiteral("pw"), {}, startDir.Dir().path()});
+
+        VerifyConnectFailed(run, dir, startDir, QString::fromStdString(page));
+    }
+
     void unreachableGatewayLogsThePostError() {
         RefusingPort refusing;
         TempWorkDir dir;

@@ -201,6 +201,80 @@ private Q_SLOTS:
         QCOMPARE(reply, QByteArray("ok"));
     }
 
+    // The credentials go to the gateway only, whatever the environment says.
+    void theEnvironmentsProxyIsNeverUsed_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("http_proxy") << QByteArray("http_proxy");
+        QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY");
+    }
+    void theEnvironmentsProxyIsNeverUsed() {
+        QFETCH(QByteArray, variable);
+        ScriptedServer gateway;
+        gateway.QueueBody("{\"result\":\"ok\"}");
+        ScriptedServer proxy;
+        proxy.QueueBody("{\"result\":\"ok\",\"content\":\"from the proxy\"}");
+        qputenv(variable.constData(), "http://" + proxy.Address().toUtf8());
+        qputenv("NO_PROXY", "");
+        QByteArray reply;
+
+        const int result = PostRequest({QStringLiteral("u"), QStringLiteral("p")}, "{}", reply, false,
+                                       QueryUrl(gateway.Address()));
+        qunsetenv(variable.constData());
+        qunsetenv("NO_PROXY");
+
+        QCOMPARE(result, 0);
+        QCOMPARE(reply, QByteArray("{\"result\":\"ok\"}"));
+        QCOMPARE(gateway.Requests().size(), size_t(1));
+        QCOMPARE(proxy.Requests().size(), size_t(0));
+    }
+
+    // Only HTTP reaches a gateway: a URL of another kind (the test console
+    // posts to whatever is typed) neither reads a local file nor talks to
+    // another service.
+    void urlsOtherThanHttpAreRefused_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("file") << "file";
+        QTest::newRow("dict") << "dict";
+        QTest::newRow("gopher") << "gopher";
+    }
+    void urlsOtherThanHttpAreRefused() {
+        QFETCH(QString, scheme);
+        TempWorkDir dir;
+        QFile secret(dir.FilePath(QStringLiteral("secret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("the operator's secret");
+        secret.close();
+        ScriptedServer server;
+        server.QueueBody("{\"result\":\"ok\"}");
+        const QString url = scheme == u"file" ? QStringLiteral("file://") + secret.fileName()
+                                              : scheme + QStringLiteral("://") + server.Address() + u'/';
+        QByteArray reply;
+
+        QCOMPARE(PostRequest({}, "{}", reply, false, url.toUtf8()), int(CURLE_UNSUPPORTED_PROTOCOL));
+
+        QCOMPARE(reply, QByteArray());
+        QCOMPARE(server.Requests().size(), size_t(0));
+    }
+
+    void aReplyPastTheCapEndsTheExchange_data() {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<int>("result");
+        QTest::newRow("at the cap") << kMaxReplyBytes << 0;
+        QTest::newRow("one byte more") << kMaxReplyBytes + 1 << kReplyTooLarge;
+    }
+    void aReplyPastTheCapEndsTheExchange() {
+        QFETCH(qsizetype, size);
+        QFETCH(int, result);
+        ScriptedServer server;
+        server.QueueBody(std::string(size_t(size), 'x'));
+        QByteArray reply;
+
+        QCOMPARE(PostRequest({}, "{}", reply, false, QueryUrl(server.Address())), result);
+
+        QVERIFY(reply.size() <= kMaxReplyBytes);
+        if (result == 0) QCOMPARE(reply.size(), size);
+    }
+
     void writeReplyRefusesAMissingBuffer() {
         char block[] = "abc";
         QByteArray reply = "x";

@@ -2,17 +2,29 @@
 
 #include <QString>
 #include <atomic>
+#include <optional>
 
 #include "api/requests.h"
 #include "device/connection_settings.h"
 
+class RunLog;
+
 // One request to the gateway named by the settings: the URL built from the
 // server address, the body sent as UTF-8, the reply read back as text.
 struct ExchangeOutcome {
-    int result = 0;  // libcurl's code; 0 when a reply came back
+    int result = 0;       // libcurl's code; 0 when a reply came back
+    long httpStatus = 0;  // the reply's HTTP status
     QString reply;
 };
 
-// Setting `abort` (when given) ends an exchange in flight within about a second.
-ExchangeOutcome PostEvent(const ConnectionSettings& settings, Endpoint endpoint, const QString& body,
-                          const std::atomic<bool>* abort = nullptr);
+// Setting `abort` (when given) ends an exchange in flight within about a
+// second. A reply too large to keep fails the exchange with "reply too
+// large" in `runLog`; the caller logs its own post error as for any other.
+ExchangeOutcome PostEvent(const ConnectionSettings& settings, RunLog& runLog, Endpoint endpoint,
+                          const QString& body, const std::atomic<bool>* abort = nullptr);
+
+// The first look at a reply that came back: one whose HTTP status is not
+// 2xx (an error page, whatever it says) is refused as a reply without "ok"
+// is, and kept in the run log whole; otherwise CheckReply decides. The
+// reply cut down to its content, or nothing when refused.
+std::optional<QString> CheckedContent(const ExchangeOutcome& outcome, RunLog& runLog);

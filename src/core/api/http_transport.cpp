@@ -60,8 +60,11 @@ void InitHttpTransport() {
 
 size_t WriteReply(char* block, size_t size, size_t count, void* reply) {
     if (reply == nullptr || block == nullptr) return size_t(-1);
-    static_cast<QByteArray*>(reply)->append(block, qsizetype(size * count));
-    return size * count;
+    auto* kept = static_cast<QByteArray*>(reply);
+    const size_t length = size * count;
+    if (length > size_t(kMaxReplyBytes - kept->size())) return 0;
+    kept->append(block, qsizetype(length));
+    return length;
 }
 
 int TraceExchange(CURL*, curl_infotype kind, char* block, size_t length, void*) {
@@ -77,7 +80,8 @@ int TraceExchange(CURL*, curl_infotype kind, char* block, size_t length, void*) 
 }
 
 int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArray& reply,
-                bool debug, const QByteArray& url, const std::atomic<bool>* abort) {
+                bool debug, const QByteArray& url, const std::atomic<bool>* abort,
+                long* httpStatus) {
     InitHttpTransport();
     const QByteArray userPassword =
         WideToUtf8(credentials.userName + QChar(u':') + credentials.password);
@@ -99,6 +103,12 @@ int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArr
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
     curl_easy_setopt(curl, CURLOPT_USERPWD, userPassword.constData());
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    // Directly: a proxy from http_proxy or ALL_PROXY would get the credentials.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    // Nothing but HTTP: a file:// or other URL typed into the test console
+    // must not read local files or reach other services.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
@@ -117,5 +127,7 @@ int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArr
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, abort);
     }
 
-    return curl_easy_perform(curl);
+    const CURLcode result = curl_easy_perform(curl);
+    if (httpStatus != nullptr) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, httpStatus);
+    return result;
 }

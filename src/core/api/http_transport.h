@@ -15,19 +15,28 @@ struct Credentials {
     QString password;
 };
 
+// The most of a reply that is kept: a longer one ends the exchange with
+// kReplyTooLarge, so that a reply that never ends cannot fill the memory.
+inline constexpr qsizetype kMaxReplyBytes = qsizetype(64) << 20;
+inline constexpr int kReplyTooLarge = CURLE_WRITE_ERROR;
+
 // libcurl's process-wide set-up. Run it once at start-up, before a second
 // thread can post; PostRequest also makes sure of it.
 void InitHttpTransport();
 
 // Posts `body` (up to its first zero byte) to `url` with HTTP Basic
 // authentication and appends the reply body to `reply`. Returns libcurl's
-// result code: 0 when the exchange completed, whatever the HTTP status.
-// With `debug`, the exchange is traced on standard output. Once `abort` (when
-// given) is set, the exchange gives up within about a second.
+// result code: 0 when the exchange completed, whatever the HTTP status, which
+// goes to `httpStatus` when given. The gateway is reached directly, whatever
+// proxy the environment names, and only over http or https. With `debug`,
+// the exchange is traced on standard output. Once `abort` (when given) is
+// set, the exchange gives up within about a second.
 int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArray& reply,
-                bool debug, const QByteArray& url, const std::atomic<bool>* abort = nullptr);
+                bool debug, const QByteArray& url, const std::atomic<bool>* abort = nullptr,
+                long* httpStatus = nullptr);
 
-// libcurl's write callback: appends the block to the QByteArray at `reply`.
+// libcurl's write callback: appends the block to the QByteArray at `reply`,
+// and refuses it (ending the exchange) once the reply would pass kMaxReplyBytes.
 size_t WriteReply(char* block, size_t size, size_t count, void* reply);
 
 // libcurl's debug callback: prints headers and data with a tag, the value of

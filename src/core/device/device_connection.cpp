@@ -1,6 +1,5 @@
 #include "device_connection.h"
 
-#include "api/check_reply.h"
 #include "api/device_exchange.h"
 #include "device/device_messages.h"
 #include "device/port_info_reply.h"
@@ -35,7 +34,8 @@ void DeviceConnection::Connect() {
 
 int DeviceConnection::QueryPortStatus() {
     const ExchangeOutcome outcome =
-        PostEvent(session_.Settings().Snapshot(), Endpoint::QueryInfo, requests::GetPortInfo());
+        PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
+                  requests::GetPortInfo());
     if (outcome.result != 0) {
         if (++pollFailures_ == kFailuresBeforeLost) {
             // Stopped before the message: its modal loop must not poll again.
@@ -47,15 +47,15 @@ int DeviceConnection::QueryPortStatus() {
         return -1;
     }
     pollFailures_ = 0;
-    QString content = outcome.reply;
-    if (CheckReply(content, session_.Log()) != 0) {
+    const std::optional<QString> content = CheckedContent(outcome, session_.Log());
+    if (!content) {
         session_.Ports().connected = false;
         portList_.MarkAllUnknown();
         return -1;
     }
     PortStatus& ports = session_.Ports();
     ports.connected = true;
-    ports.portCount = ReadPortInfo(content, ports.portState);
+    ports.portCount = ReadPortInfo(*content, ports.portState);
     const int rows = std::min<int>(ports.portCount, kMaxPorts);
     portList_.ResetPorts(rows);
     for (int row = 0; row < rows; ++row) portList_.SetState(row, PortStateText(ports.portState[size_t(row)]));

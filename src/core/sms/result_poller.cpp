@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "api/check_reply.h"
 #include "api/device_exchange.h"
 #include "session.h"
 #include "sms/result_records.h"
@@ -67,7 +66,7 @@ void ResultPoller::RunPass() {
             if (slot.state != SlotState::Sending) continue;
 
             const ExchangeOutcome outcome =
-                PostEvent(session_.Settings().Snapshot(), Endpoint::QueryInfo,
+                PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
                           requests::QueryTxSms(taskId, slot.phoneNum), &stopping_);
             // An exchange cut short by shutdown says nothing about the slot.
             if (stopping_) return;
@@ -76,12 +75,12 @@ void ResultPoller::RunPass() {
                 session_.Log().WriteRunLog(Text(kResultPostErrorLog));
                 continue;
             }
-            QString content = outcome.reply;
-            if (CheckReply(content, session_.Log()) != 0) {
+            const std::optional<QString> content = CheckedContent(outcome, session_.Log());
+            if (!content) {
                 slot.state = SlotState::Failed;
                 continue;
             }
-            switch (ReadResults(content, slot)) {
+            switch (ReadResults(*content, slot)) {
                 case PollVerdict::Pending: break;
                 case PollVerdict::NoResult:
                     slot.state = SlotState::Failed;

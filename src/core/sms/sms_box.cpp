@@ -1,6 +1,5 @@
 #include "sms_box.h"
 
-#include "api/check_reply.h"
 #include "api/device_exchange.h"
 #include "api/format_wide.h"
 #include "session.h"
@@ -197,16 +196,17 @@ bool SmsBox::Receive() {
 
 bool SmsBox::Fetch(const QString& beginTime) {
     const ExchangeOutcome outcome =
-        PostEvent(session_.Settings().Snapshot(), Endpoint::QueryInfo, kind_.queryRequest(beginTime));
+        PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
+                  kind_.queryRequest(beginTime));
     if (outcome.result != 0) {
         session_.Log().WriteRunLog(Text(kRecvSmsPostErrorLog));
         return false;
     }
-    QString content = outcome.reply;
-    if (CheckReply(content, session_.Log()) != 0) return false;
-    const qsizetype prefixEnd = content.indexOf(u';');
+    const std::optional<QString> content = CheckedContent(outcome, session_.Log());
+    if (!content) return false;
+    const qsizetype prefixEnd = content->indexOf(u';');
     if (prefixEnd < 0) return true;
-    return AddRecords(QStringView(content).sliced(prefixEnd + 1), beginTime);
+    return AddRecords(QStringView(*content).sliced(prefixEnd + 1), beginTime);
 }
 
 bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {

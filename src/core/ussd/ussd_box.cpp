@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "api/check_reply.h"
 #include "api/device_exchange.h"
 #include "api/format_wide.h"
 #include "api/requests.h"
@@ -149,17 +148,18 @@ bool UssdBox::FetchRecords() {
 }
 
 bool UssdBox::Fetch(const QString& beginTime) {
-    const ExchangeOutcome outcome = PostEvent(session_.Settings().Snapshot(), Endpoint::QueryInfo,
-                                              requests::RxUssdSince(port_, beginTime));
+    const ExchangeOutcome outcome =
+        PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
+                  requests::RxUssdSince(port_, beginTime));
     if (outcome.result != 0) {
         session_.Log().WriteRunLog(Text(kRecvUssdPostErrorLog));
         session_.Notify().Notify(Text(kPostErrorMessage));
         return false;
     }
-    QString content = outcome.reply;
-    if (CheckReply(content, session_.Log()) != 0) return false;
-    const qsizetype headEnd = content.indexOf(u';');
-    if (headEnd >= 0) AddRecords(QStringView(content).sliced(headEnd + 1), beginTime);
+    const std::optional<QString> content = CheckedContent(outcome, session_.Log());
+    if (!content) return false;
+    const qsizetype headEnd = content->indexOf(u';');
+    if (headEnd >= 0) AddRecords(QStringView(*content).sliced(headEnd + 1), beginTime);
     return true;
 }
 
