@@ -108,7 +108,7 @@ private Q_SLOTS:
                                         QStringLiteral("c:d\\e\r\n"
                                                        "1|+4911|3|2024-05-01 12:00:00|hi\r\n"
                                                        "2|555|1|2020-01-01 00:00:00|old\r\n")));
-        QCOMPARE(dir.ReadBytes(kRxBeginFile), QByteArray("20240501120060"));
+        QCOMPARE(dir.ReadBytes(kRxBeginFile), QByteArray("20240501120059"));
         QVERIFY(!dir.Exists(kTxBeginFile));
         // The next fetch starts after the newest message, so nothing is new.
         QCOMPARE(second.err, QByteArray());
@@ -162,13 +162,11 @@ private Q_SLOTS:
             dir.ReadBytes(kTxFile),
             BoxFile(
                 QStringLiteral("0|123|2|%1|%2|API\r\n1|10086|2|%1|%2|API\r\n").arg(time, message)));
-        // One step past the message time, which the next fetch then leaves out.
+        // The message time itself: the next fetch asks from it again and
+        // does not add what the box has already.
         QString deviceTime = time;
         deviceTime.remove(QRegularExpression(QStringLiteral("[- :]")));
-        const QByteArray beginTime = dir.ReadBytes(kTxBeginFile);
-        QCOMPARE(beginTime.size(), 14);
-        QVERIFY2(beginTime > deviceTime.toLatin1(), beginTime.constData());
-        QCOMPARE(beginTime.left(12), deviceTime.toLatin1().left(12));
+        QCOMPARE(dir.ReadBytes(kTxBeginFile), deviceTime.toLatin1());
         QCOMPARE(second.exitCode, 0);
         QCOMPARE(second.out, QByteArray("[]\n"));
         // The received box is a different box.
@@ -252,10 +250,12 @@ private Q_SLOTS:
                        QStringLiteral("pw"));
         spoiler.join();
 
+        // Nothing was taken in: the begin time stays, so the next fetch gets it again.
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QByteArray("num  phonenum  port  time                 message\n"
-                                     "0    10086     3     2024-05-01 12:00:00  hi\n"));
-        QVERIFY2(run.err.startsWith("recv failed; the run log "), run.err.constData());
+        QCOMPARE(run.out, QByteArray("num  phonenum  port  time  message\n"));
+        QVERIFY2(run.err.startsWith("recvsms.txt could not be written ("), run.err.constData());
+        QVERIFY2(run.err.contains("\nrecv failed; the run log "), run.err.constData());
+        QCOMPARE(dir.ReadBytes(kRxBeginFile), QByteArray());
         QVERIFY(dir.ReadBytes(kRunLog).contains(
             ToUtf16Le(QString::fromUtf16(kReceivedBoxSaveFailedLog))));
     }

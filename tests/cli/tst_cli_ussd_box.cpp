@@ -54,8 +54,9 @@ class CliUssdBoxTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // A USSD sent through the command line comes back in the port's box,
-    // once: the next fetch starts after it, and --reset starts over.
+    // A USSD sent through the command line comes back in the port's box. The
+    // next fetch asks again from its time, since the gateway may keep more
+    // records of that second, so it is listed again; --reset starts over.
     void theBoxListsWhatWasSent() {
         SimProcess sim(kSimPath, {QStringLiteral("--ports"), QStringLiteral("4"),
                                   QStringLiteral("--ussd-after"), QStringLiteral("0")});
@@ -89,15 +90,11 @@ private Q_SLOTS:
         QVERIFY2(match.hasMatch(), qPrintable(lines[1]));
         QCOMPARE(match.captured(3), kBalance);
         QCOMPARE(lines[2], QString());
-        // One step past the record's time.
-        const QByteArray recordTime = DeviceTime(match.captured(2));
-        QCOMPARE(beginTime.size(), 14);
-        QVERIFY2(beginTime > recordTime, beginTime.constData());
-        QCOMPARE(beginTime.left(12), recordTime.left(12));
+        QCOMPARE(beginTime, DeviceTime(match.captured(2)));
 
         QCOMPARE(second.err, QByteArray());
         QCOMPARE(second.exitCode, 0);
-        QCOMPARE(second.out, QByteArray("num  record  port  time  sendbody  state  recvbody\n"));
+        QCOMPARE(second.out, first.out);
 
         QCOMPARE(reset.err, QByteArray());
         QCOMPARE(reset.exitCode, 0);
@@ -143,7 +140,7 @@ private Q_SLOTS:
                  "{\"event\":\"rxussd\",\"port\":\"" + std::to_string(port) +
                      "\",\"begintime\":\"00000000000000\"}");
         for (int file = 1; file <= 32; ++file) {
-            const QByteArray expected = file == port         ? QByteArray("20161208101460")
+            const QByteArray expected = file == port         ? QByteArray("20161208101459")
                                         : file <= lastReset ? kFromTheBeginning
                                                             : QByteArray("20170101000000");
             QCOMPARE(dir.ReadBytes(BeginTimeFile(file)), expected);

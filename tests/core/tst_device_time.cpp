@@ -9,27 +9,35 @@ private Q_SLOTS:
     void convertsDeviceTimes_data() {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("next");
-        QTest::newRow("plain") << "20121225170000" << "2012-12-25 17:00:00" << "20121225170001";
-        QTest::newRow("last digit 9") << "20121225170009" << "2012-12-25 17:00:09" << "20121225170010";
-        QTest::newRow("no carry past the tens") << "20121225170059" << "2012-12-25 17:00:59"
-                                                << "20121225170060";
-        QTest::newRow("from the beginning") << "00000000000000" << "0000-00-00 00:00:00"
-                                            << "00000000000001";
-        // Whatever is not 14 digits is shown as it came and never moves a fetch.
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("13 digits") << "2012122517000" << "2012122517000" << "2012122517000";
-        QTest::newRow("15 digits") << "201212251700001" << "201212251700001" << "201212251700001";
-        QTest::newRow("14 characters, not digits") << "2012-12-25 17:" << "2012-12-25 17:"
-                                                   << "2012-12-25 17:";
+        QTest::newRow("plain") << "20121225170000" << "2012-12-25 17:00:00";
+        QTest::newRow("from the beginning") << "00000000000000" << "0000-00-00 00:00:00";
+        // Whatever is not 14 digits is shown as it came.
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("13 digits") << "2012122517000" << "2012122517000";
+        QTest::newRow("15 digits") << "201212251700001" << "201212251700001";
+        QTest::newRow("14 characters, not digits") << "2012-12-25 17:" << "2012-12-25 17:";
     }
     void convertsDeviceTimes() {
         QFETCH(QString, device);
         QFETCH(QString, display);
-        QFETCH(QString, next);
-        QCOMPARE(NextBeginTime(device), next);
         QCOMPARE(ToDisplayTime(device), display);
         if (IsDeviceTime(device)) QCOMPARE(ToDeviceTime(display), device);
+    }
+
+    void recognisesDisplayTimes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("display");
+        QTest::newRow("display time") << "2012-12-25 17:00:59" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("device time") << "20121225170059" << false;
+        QTest::newRow("a letter for a digit") << "2012-12-25 17:0x:59" << false;
+        QTest::newRow("other separators") << "2012/12/25 17:00:59" << false;
+        QTest::newRow("one more character") << "2012-12-25 17:00:590" << false;
+    }
+    void recognisesDisplayTimes() {
+        QFETCH(QString, text);
+        QFETCH(bool, display);
+        QCOMPARE(IsDisplayTime(text), display);
     }
 
     void displayTimesOfOtherLengthsStayAsTheyAre_data() {

@@ -57,11 +57,11 @@ private Q_SLOTS:
             << false << QByteArray()
             << "x;20121225170000:3:10086:hi|E;20121225170059:4:10010:a:b|E"
             << QStringList{"0|10010|4|a:b|2012-12-25 17:00:59", "1|10086|3|hi|2012-12-25 17:00:00"}
-            << QByteArray("20121225170060");
+            << QByteArray("20121225170059");
         QTest::newRow("an empty record ends the walk")
             << false << QByteArray()
             << "x;20121225170000:3:10086:hi|E;|E;20121225170059:4:10010:late|E;"
-            << QStringList{"0|10086|3|hi|2012-12-25 17:00:00"} << QByteArray("20121225170001");
+            << QStringList{"0|10086|3|hi|2012-12-25 17:00:00"} << QByteArray("20121225170000");
         QTest::newRow("an older record is listed, the begin time stays")
             << false << QByteArray("20161208000000") << "x;20121225170000:3:10086:old|E;"
             << QStringList{"0|10086|3|old|2012-12-25 17:00:00"} << QByteArray("20161208000000");
@@ -79,10 +79,10 @@ private Q_SLOTS:
                            "1|557|2|empty|2016-12-08 10:15:02|---",
                            "2|556|2|odd|2016-12-08 10:15:01|---",
                            "3|555|1|by mail|2016-12-08 10:15:00|EMAIL"}
-            << QByteArray("20161208101504");
+            << QByteArray("20161208101503");
         QTest::newRow("sent box record of four fields")
             << true << QByteArray() << "x;20161208101500:1:555:no code here|E;"
-            << QStringList{"0|555|1|no code here|2016-12-08 10:15:00|---"} << QByteArray("20161208101501");
+            << QStringList{"0|555|1|no code here|2016-12-08 10:15:00|---"} << QByteArray("20161208101500");
     }
     void receiveWalksTheReply() {
         QFETCH(bool, sent);
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(console.box.rowCount(), 1);
         QCOMPARE(console.box.Row(0).phoneNum, QStringLiteral("10086"));
         // The reload starts from the beginning, so the begin time follows the gateway.
-        QCOMPARE(console.dir.ReadBytes(console.BeginTimeFile()), QByteArray("20121225170001"));
+        QCOMPARE(console.dir.ReadBytes(console.BeginTimeFile()), QByteArray("20121225170000"));
         QCOMPARE(console.dir.Exists(QStringLiteral("Config.txt")), !sent);
         QVERIFY(console.notifier.texts.isEmpty());
     }

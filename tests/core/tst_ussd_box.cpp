@@ -88,17 +88,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QByteArray>("beginTimeAfter");
         QTest::newRow("two records in reply order, the newest moves the begin time")
-            << 2 << QByteArray() << kTwoRecords << kTwoRows << QByteArray("20161208101501");
+            << 2 << QByteArray() << kTwoRecords << kTwoRows << QByteArray("20161208101500");
         QTest::newRow("port 0 shows as 1, states other than 1 fail")
             << 1 << QByteArray()
             << std::string("x;0|1|20161208101400|a|0|r0|E;0|2|20161208101459|b|2|r2|E;"
                            "0|3|20161208101300|c|1|r1|E;0|4|20161208101200|d| 1|r3|E;")
             << QStringList{"1|1|2016-12-08 10:14:00|a|fail|r0", "2|1|2016-12-08 10:14:59|b|fail|r2",
                            "3|1|2016-12-08 10:13:00|c|succeed|r1", "4|1|2016-12-08 10:12:00|d|fail|r3"}
-            << QByteArray("20161208101460");
+            << QByteArray("20161208101459");
         QTest::newRow("a receive body with bars is shown whole")
             << 3 << QByteArray() << std::string("x;2|9|20161208101500|*1#|1|a|b|c|E;")
-            << QStringList{"9|3|2016-12-08 10:15:00|*1#|succeed|a|b|c"} << QByteArray("20161208101501");
+            << QStringList{"9|3|2016-12-08 10:15:00|*1#|succeed|a|b|c"} << QByteArray("20161208101500");
         QTest::newRow("a rest starting with |E ends the walk")
             << 4 << QByteArray("20161208000000")
             << std::string("x;|E;3|5|20161208101500|a|1|b|E;") << QStringList()
@@ -157,13 +157,13 @@ private Q_SLOTS:
 
         QVERIFY(console.box.FetchRecords());
 
-        QCOMPARE(two.server.Requests().at(1).body, RxUssd(2, "20161208101501"));
+        QCOMPARE(two.server.Requests().at(1).body, RxUssd(2, "20161208101500"));
         QCOMPARE(console.Rows(), kTwoRows + QStringList{"17|2|2016-12-08 10:16:00|*102#|succeed|Later"});
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(inserted[0][1].toInt(), 2);
         QCOMPARE(inserted[0][2].toInt(), 2);
         QVERIFY(console.box.Row(1).checked);
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101601"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101600"));
     }
 
     // A failed fetch changes neither the list nor the begin time.
@@ -187,7 +187,7 @@ private Q_SLOTS:
 
         QCOMPARE(two.server.Requests().size(), size_t(2));
         QCOMPARE(console.Rows(), kTwoRows);
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101501"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101500"));
         QCOMPARE(console.notifier.texts, messages);
         QCOMPARE(console.RunLog(), RunLogBytesAtFixedTime({logged}));
     }
@@ -259,7 +259,7 @@ private Q_SLOTS:
         server.QueueBody(Reply("total:1;0|6|20161208101600|c|1|d|E;"));
         Console console(server.Address(), 1);
         QVERIFY(console.box.FetchRecords());
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(1)), QByteArray("20161208101701"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(1)), QByteArray("20161208101700"));
         console.box.SetChecked(0, true);
         console.box.SetChecked(2, true);
 
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(requests[3].body, RxUssd(1, "00000000000000"));
         QCOMPARE(console.Rows(), QStringList{"6|1|2016-12-08 10:16:00|c|succeed|d"});
         QVERIFY(!console.box.Row(0).checked);
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(1)), QByteArray("20161208101601"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(1)), QByteArray("20161208101600"));
         QCOMPARE(console.notifier.texts, QStringList());
     }
 
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(console.notifier.texts, QStringList{message});
         QCOMPARE(console.RunLog(), RunLogBytesAtFixedTime({logged}));
         QCOMPARE(console.Rows(), kTwoRows);
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101501"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101500"));
     }
 
     void deleteCheckedOnAnEmptyBoxSaysSo() {

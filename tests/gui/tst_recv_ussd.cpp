@@ -184,17 +184,17 @@ private Q_SLOTS:
         QVERIFY(two.received);
         ConsoleWindow& console = two.console;
         UssdPage& page = two.page;
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101501"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101500"));
         two.server.QueueBody(Reply("total:1;1|17|20161208101600|*102#|1|Later|E;"));
 
         page.Press(QStringLiteral("recv"));
 
         QCOMPARE(RequestBodies(two.server).mid(1),
                  QStringList({"/API/QueryInfo " + RxUssd(2, "00000000000000"),
-                              "/API/QueryInfo " + RxUssd(2, "20161208101501")}));
+                              "/API/QueryInfo " + RxUssd(2, "20161208101500")}));
         QCOMPARE(ListRows(*page.list),
                  kTwoRows + QStringList{"17|2|2016-12-08 10:16:00|*102#|succeed|Later"});
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101601"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101600"));
         QCOMPARE(console.notifier.texts, QStringList{kConnected});
     }
 
@@ -215,7 +215,7 @@ private Q_SLOTS:
 
         QCOMPARE(page.PortItems(), QStringList({"1", "2", "3", "4"}));
         QCOMPARE(page.port->currentText(), QStringLiteral("1"));
-        QCOMPARE(RequestBodies(two.server).last(), "/API/QueryInfo " + RxUssd(2, "20161208101501"));
+        QCOMPARE(RequestBodies(two.server).last(), "/API/QueryInfo " + RxUssd(2, "20161208101500"));
         QCOMPARE(ListRows(*page.list), kTwoRows);
         QCOMPARE(page.selection->toPlainText(), shown);
 
@@ -309,7 +309,7 @@ private Q_SLOTS:
         UssdPage page(console);
         QVERIFY(page.IsComplete());
         page.Press(QStringLiteral("recv"));
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(1)), QByteArray("20161208101701"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(1)), QByteArray("20161208101700"));
         for (int row : ticked) TickRow(*page.list, row);
         ClickRow(*page.list, 1);
         QVERIFY(!page.selection->toPlainText().isEmpty());
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(RequestBodies(server).mid(2), expected);
         QCOMPARE(ListRows(*page.list), QStringList{"6|1|2016-12-08 10:16:00|c|succeed|d"});
         QCOMPARE(page.selection->toPlainText(), QString());
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(1)), QByteArray("20161208101601"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(1)), QByteArray("20161208101600"));
         QCOMPARE(console.notifier.texts, QStringList{kConnected});
     }
 
@@ -344,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(console.notifier.texts, QStringList({kConnected, "Decode error!"}));
         QCOMPARE(ListRows(*page.list), kTwoRows);
         QCOMPARE(page.selection->toPlainText(), shown);
-        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101501"));
+        QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101500"));
     }
 
     void deleteOnAnEmptyListSaysSo() {

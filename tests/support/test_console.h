@@ -12,7 +12,7 @@
 // `now` (by default the time RunLogBytesAtFixedTime writes), and what it
 // tells the operator is recorded.
 struct TestConsole {
-    explicit TestConsole(const QDateTime& now = QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3)))
+    explicit TestConsole(const QDateTime& now = QDateTime(QDate(2016, 12, 9), QTime(9, 5, 3)))
         : session(dir.Dir(), FixedClock(now), notifier) {}
 
     // Puts a file into the working directory, as an earlier run left it.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "files/private_file.h"
 #include "text/device_time.h"
 
 QString ReadBeginTimeFile(const QString& path) {
@@ -15,10 +16,13 @@ QString ReadBeginTimeFile(const QString& path) {
 }
 
 void CreateBeginTimeFile(const QString& path) {
-    QFile(path).open(QIODevice::Append);
+    QFile file(path);
+    OpenPrivately(file, QIODevice::Append);
 }
 
-void WriteBeginTimeFile(const QString& path, const QString& time) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(time.toLatin1());
+bool WriteBeginTimeFile(const QString& path, const QString& time, QString* why) {
+    QString reason;
+    const bool written = ReplaceFile(path, {time.toLatin1()}, reason);
+    if (why != nullptr) *why = reason;
+    return written;
 }

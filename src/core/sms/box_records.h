@@ -6,27 +6,37 @@
 
 #include "text/device_time.h"
 
+// What a walk over a box reply's records found out about their times.
+struct WalkedTimes {
+    // The newest 14-digit time later than the fetch's begin time and not past
+    // its latest trusted time: the next fetch starts there.
+    std::optional<QStringView> newest;
+    // The newest time past the latest trusted time, which moves nothing.
+    std::optional<QStringView> ignoredFuture;
+};
+
 // Walks the records of a box reply (the SMS boxes' and the USSD box's), after
 // its head: each record ends at "|E" and one separator character, whatever it
 // is; an empty record ends the walk. `read` takes each record's text and
-// returns its device time. Gives the newest 14-digit time later than
-// `beginTime`, from which the next fetch moves on; nothing when no record was
-// newer (other times never move a fetch).
+// returns its device time. A time after `latest` cannot be the gateway's
+// real clock (a message body can hold text that reads as a record), so it
+// never moves the begin time.
 template <class ReadRecord>
-std::optional<QStringView> WalkBoxRecords(QStringView rest, QStringView beginTime,
-                                          ReadRecord read) {
+WalkedTimes WalkBoxRecords(QStringView rest, QStringView beginTime, QStringView latest,
+                           ReadRecord read) {
     constexpr QStringView kRecordEnd = u"|E";
+    WalkedTimes walked;
     QStringView newest = beginTime;
-    bool newer = false;
     qsizetype end = 0;
     while ((end = rest.indexOf(kRecordEnd)) > 0) {
         const QStringView time = read(rest.first(end));
-        if (IsDeviceTime(time) && time.compare(newest) > 0) {
+        if (IsDeviceTime(time) && time.compare(latest) > 0) {
+            if (!walked.ignoredFuture || time.compare(*walked.ignoredFuture) > 0) walked.ignoredFuture = time;
+        } else if (IsDeviceTime(time) && time.compare(newest) > 0) {
             newest = time;
-            newer = true;
+            walked.newest = time;
         }
         rest = rest.sliced(std::min(end + kRecordEnd.size() + 1, rest.size()));
     }
-    if (!newer) return std::nullopt;
-    return newest;
+    return walked;
 }

@@ -76,6 +76,18 @@ protected:
         if (moved > 0) PositionsChanged(rowCount() - moved);
     }
 
+    // Takes back the `count` rows on top, as put there by AddOnTop.
+    void RemoveTop(int count) {
+        if (count <= 0) return;
+        beginRemoveRows({}, 0, count - 1);
+        rows_.erase(rows_.end() - count, rows_.end());
+        numTexts_.erase(std::lower_bound(numTexts_.begin(), numTexts_.end(), rowCount(),
+                                         [](const auto& text, int r) { return text.first < r; }),
+                        numTexts_.end());
+        endRemoveRows();
+        if (rowCount() > 0) PositionsChanged(0);
+    }
+
     // The rows below move up; the nums stay with their positions, so the
     // last position's num goes with the last position.
     void RemoveAt(int row) {

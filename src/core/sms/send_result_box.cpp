@@ -35,7 +35,7 @@ SendResultRow ReadLine(QStringView line) {
         line = line.sliced(bar + 1);
     }
     fields[field] = line;
-    return {fields[1].toString(), fields[2].toString(), fields[3].toString(),
+    return {fields[1].toString(), UnescapeFromFile(fields[2]), UnescapeFromFile(fields[3]),
             UnescapeFromFile(fields[6]), fields[4].toString(), fields[5].toString()};
 }
 
@@ -87,18 +87,22 @@ bool SendResultBox::LoadBox() {
         }
     }
     ResetRows(std::move(rows), std::move(nums));
-    return text.has_value();
+    loaded_ = text.has_value();
+    return loaded_;
 }
 
 void SendResultBox::SaveBox() {
     QString text;
     for (int row = 0; row < rowCount(); ++row) {
         const SendResultRow& r = At(row);
-        text += FormatWide(kLineTemplate, row, r.taskId, r.phoneNum, r.port, r.time, r.state,
-                           EscapeForFile(r.message));
+        // The number and port come from the gateway and may hold "|" or a line break.
+        text += FormatWide(kLineTemplate, row, r.taskId, EscapeForFile(r.phoneNum),
+                           EscapeForFile(r.port), r.time, r.state, EscapeForFile(r.message));
     }
-    // An empty list that cannot be written goes unreported: nothing was lost.
-    if (!WriteBoxFile(FilePath(), text) && rowCount() > 0) {
+    // A file that could not be read is left as it is. An empty list that
+    // cannot be written goes unreported: nothing was lost.
+    QString why;
+    if ((!loaded_ || !WriteBoxFile(FilePath(), text, why)) && rowCount() > 0) {
         session_.Log().WriteRunLog(Text(kSendSmsFileFailedLog));
     }
 }

@@ -52,4 +52,6 @@ private:
     QString FilePath() const;
 
     Session& session_;
+    // A file that could not be read (or is no list file) is never saved over.
+    bool loaded_ = false;
 };

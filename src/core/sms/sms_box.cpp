@@ -1,5 +1,7 @@
 #include "sms_box.h"
 
+#include <algorithm>
+
 #include "api/device_exchange.h"
 #include "api/format_wide.h"
 #include "session.h"
@@ -71,9 +73,9 @@ BoxRecord ReadRecord(QStringView record, bool hasChannel) {
 SmsBoxRow ReadLine(QStringView line, bool hasChannel, QStringView& index) {
     SmsBoxRow row;
     index = TakeField(line, kFieldBar);
-    row.phoneNum = TakeField(line, kFieldBar).toString();
-    row.port = TakeField(line, kFieldBar).toString();
-    row.time = TakeField(line, kFieldBar).toString();
+    row.phoneNum = UnescapeFromFile(TakeField(line, kFieldBar));
+    row.port = UnescapeFromFile(TakeField(line, kFieldBar));
+    row.time = UnescapeFromFile(TakeField(line, kFieldBar));
     if (hasChannel) {
         row.body = UnescapeFromFile(TakeField(line, kFieldBar));
         row.channel = line.toString();
@@ -81,6 +83,18 @@ SmsBoxRow ReadLine(QStringView line, bool hasChannel, QStringView& index) {
         row.body = UnescapeFromFile(line);
     }
     return row;
+}
+
+// What tells one message from another besides its time.
+QString RecordKey(const SmsBoxRow& row) {
+    return row.port + QChar(u'\x1F') + row.phoneNum + QChar(u'\x1F') + row.body;
+}
+
+// A field of a file line, in its file form: the texts the gateway gives can
+// hold "|", CR or LF, which must not split the line.
+void AppendField(QString& text, QStringView field) {
+    text.append(kFieldBar);
+    AppendEscapedForFile(text, field);
 }
 
 }  // namespace
@@ -158,10 +172,33 @@ bool SmsBox::LoadBox() {
         }
     }
     ResetRows(std::move(rows), std::move(nums));
-    return text.has_value();
+    loaded_ = text.has_value();
+    RememberRecentRows();
+    return loaded_;
+}
+
+void SmsBox::RememberRecentRows() {
+    recent_.Clear();
+    const QString since = ToDisplayTime(BeginTime());
+    for (const SmsBoxRow& row : StoredRows()) {
+        if (row.time.compare(since) >= 0 && IsDisplayTime(row.time)) {
+            recent_.Add(ToDeviceTime(row.time), RecordKey(row));
+        }
+    }
 }
 
 bool SmsBox::SaveBox() {
+    QString why;
+    return Save(why);
+}
+
+bool SmsBox::Save(QString& why) {
+    // A file that could not be read may hold rows of its own: it is no one's to overwrite.
+    if (!loaded_) {
+        why = Text(kUnreadBoxFileReason);
+        session_.Log().WriteRunLog(Text(kind_.saveFailedLog));
+        return false;
+    }
     // INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from the top, built as
     // one text: a box of 100,000 rows is saved in one write.
     QString text;
@@ -173,21 +210,20 @@ bool SmsBox::SaveBox() {
     text.reserve(size);
     for (int position = 0; position < rowCount(); ++position) {
         const SmsBoxRow& row = Row(position);
-        text.append(QString::number(position)).append(kFieldBar).append(row.phoneNum);
-        text.append(kFieldBar).append(row.port).append(kFieldBar).append(row.time);
-        text.append(kFieldBar);
-        AppendEscapedForFile(text, row.body);
+        text.append(QString::number(position));
+        AppendField(text, row.phoneNum);
+        AppendField(text, row.port);
+        AppendField(text, row.time);
+        AppendField(text, row.body);
         if (kind_.hasChannel) text.append(kFieldBar).append(row.channel);
         text.append(u"\r\n");
     }
-    if (WriteBoxFile(BoxFilePath(), text)) return true;
+    if (WriteBoxFile(BoxFilePath(), text, why)) return true;
     session_.Log().WriteRunLog(Text(kind_.saveFailedLog));
     return false;
 }
 
 QString SmsBox::BeginTime() const { return ReadBeginTimeFile(BeginTimeFilePath()); }
-
-void SmsBox::WriteBeginTime(const QString& time) { WriteBeginTimeFile(BeginTimeFilePath(), time); }
 
 bool SmsBox::Receive() {
     CreateBeginTimeFile(BeginTimeFilePath());
@@ -211,22 +247,52 @@ bool SmsBox::Fetch(const QString& beginTime) {
 
 bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
     std::vector<SmsBoxRow> added;
-    const std::optional<QStringView> newest =
-        WalkBoxRecords(rest, beginTime, [&](QStringView text) {
+    std::vector<std::pair<QString, QString>> remembered;  // device time, key
+    const WalkedTimes times = WalkBoxRecords(
+        rest, beginTime, DeviceTimeOf(session_.Clock()().addDays(1)), [&](QStringView text) {
             BoxRecord record = ReadRecord(text, kind_.hasChannel);
+            const bool recent = IsDeviceTime(record.time) && record.time.compare(beginTime) >= 0;
+            QString key = recent ? RecordKey(record.row) : QString();
+            // Asked again from its own time, a message already here stays single.
+            if (recent && recent_.Contains(record.time.toString(), key)) return record.time;
+            if (recent) remembered.emplace_back(record.time.toString(), std::move(key));
             added.push_back(std::move(record.row));
             return record.time;
         });
-    // Written once, with the newest time: the same file as writing it at
-    // every newer record.
-    if (newest) WriteBeginTime(NextBeginTime(*newest));
+    if (times.ignoredFuture) {
+        session_.Log().WriteRunLog(FormatWide(kFutureBeginTimeLog, times.ignoredFuture->toString()));
+    }
 
     // The reply's last record becomes the top row.
+    const int addedCount = int(added.size());
     AddOnTop(std::move(added));
-    return SaveBox();
+    QString why;
+    if (!Save(why)) {
+        // The box and its begin time stay as they were: the same messages come again next time.
+        RemoveTop(addedCount);
+        TellNotWritten(Text(kind_.boxFileName), why);
+        return false;
+    }
+    for (auto& [time, key] : remembered) recent_.Add(time, key);
+    // The begin time moves only once the messages it covers are on disk; it
+    // is the newest time itself, since the gateway may store more messages in
+    // that same second.
+    if (!times.newest) return true;
+    if (!WriteBeginTimeFile(BeginTimeFilePath(), times.newest->toString(), &why)) {
+        TellNotWritten(Text(kind_.beginTimeFileName), why);
+        return false;
+    }
+    recent_.ForgetBefore(times.newest->toString());
+    return true;
+}
+
+void SmsBox::TellNotWritten(const QString& fileName, const QString& why) {
+    session_.Notify().Notify(FormatWide(kFileNotWrittenMessage, fileName, why));
 }
 
 void SmsBox::EmptyBox() {
+    // The begin time stays, and so does what was fetched from it: emptying
+    // the list must not bring the newest messages back.
     ResetRows({});
     SaveBox();
 }
@@ -234,6 +300,15 @@ void SmsBox::EmptyBox() {
 void SmsBox::DeleteChecked() {
     if (rowCount() == 0) {
         session_.Notify().Notify(Text(kBoxEmptyMessage));
+        return;
+    }
+    // Sent with an empty number, port or time, a delete would match every
+    // message of those that are there: nothing is sent then.
+    const auto undeletable = [](const SmsBoxRow& row) {
+        return row.checked && (row.phoneNum.isEmpty() || row.port.isEmpty() || !IsDisplayTime(row.time));
+    };
+    if (std::any_of(StoredRows().begin(), StoredRows().end(), undeletable)) {
+        session_.Notify().Notify(Text(kUndeletableMessageMessage));
         return;
     }
     for (int position = 0; position < rowCount(); ++position) {
@@ -246,6 +321,7 @@ void SmsBox::DeleteChecked() {
         if (!PostCommand(session_, request, kind_.deletePostErrorLog)) return;
     }
     EmptyBox();
+    recent_.Clear();
     // What the gateway still keeps, from the beginning.
     CreateBeginTimeFile(BeginTimeFilePath());
     Fetch(Text(kFromTheBeginning));

@@ -5,6 +5,7 @@
 
 #include "api/requests.h"
 #include "sms/newest_on_top_model.h"
+#include "sms/recent_records.h"
 
 class Session;
 
@@ -61,16 +62,19 @@ public:
     const SmsBoxRow& Row(int row) const { return At(row); }
     void SetChecked(int row, bool checked);
 
-    // Reads the box file (creating it empty); false when it cannot be opened.
+    // Reads the box file (creating it empty); false when it cannot be opened
+    // or is no box file. A box that was not read is never saved over.
     bool LoadBox();
-    // Rewrites the box file from the list; false (and a run-log line) when it
-    // cannot be written.
+    // Rewrites the box file from the list, atomically; false (and a run-log
+    // line) when it cannot be written.
     bool SaveBox();
     // Fetches the records since the begin-time file's time, puts them on top
-    // (the reply's last record first), moves the begin time on, and saves.
-    // False when the post failed or the reply was refused (nothing changes
-    // then), or when the box file could not be written afterwards; the run
-    // log says which.
+    // (the reply's last record first; one the box has already from that time
+    // on is not added again), saves, and only then moves the begin time to
+    // the newest record's time (never to one more than a day ahead of the
+    // clock). False when the post failed or the reply was refused (the run
+    // log says which), or when the box file or the begin time could not be
+    // written (the operator is told which file and why); nothing changes then.
     bool Receive();
     // Clears the list and the file; the begin time stays.
     void EmptyBox();
@@ -92,8 +96,13 @@ private:
     // Walks a reply's content, adding its records on top and moving the
     // begin-time file on past the newest 14-digit time after `beginTime`.
     bool AddRecords(QStringView content, const QString& beginTime);
-    void WriteBeginTime(const QString& time);
+    bool Save(QString& why);
+    // Notes the rows from the begin time on, which a fetch must not add again.
+    void RememberRecentRows();
+    void TellNotWritten(const QString& fileName, const QString& why);
 
     const SmsBoxKind& kind_;
     Session& session_;
+    bool loaded_ = false;
+    RecentRecords recent_;
 };

@@ -37,6 +37,16 @@ inline constexpr char16_t kRecvSmsPostErrorLog[] = u"post error in RecvSMS!\r\n"
 inline constexpr char16_t kDeleteSmsPostErrorLog[] = u"post error in DeleteSMS!\r\n";
 inline constexpr char16_t kReceivedBoxSaveFailedLog[] = u"failed to open recvsms.txt!\r\n";
 inline constexpr char16_t kSentBoxSaveFailedLog[] = u"failed to open recvsms_Tx.txt!\r\n";
+// A fetch whose rows or begin time could not be written changes neither: the
+// operator learns which file and why.
+inline constexpr char16_t kFileNotWrittenMessage[] =
+    u"%s could not be written (%s); nothing is lost: the next fetch asks the gateway for the same "
+    u"records again.";
+inline constexpr char16_t kUnreadBoxFileReason[] =
+    u"it could not be read when the console started, so it is left as it is";
+inline constexpr char16_t kUndeletableMessageMessage[] =
+    u"A ticked message has no number, port or time, so it cannot be deleted on the device!";
+inline constexpr char16_t kFutureBeginTimeLog[] = u"ignored a begin time in the future: %s\r\n";
 
 // The delete-SMS dialog.
 inline constexpr char16_t kEndTimeFormatMessage[] =

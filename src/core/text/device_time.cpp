@@ -23,22 +23,6 @@ QString ToDisplayTime(QStringView deviceTime) {
     return display;
 }
 
-QString NextBeginTime(QStringView deviceTime) {
-    QString next = deviceTime.toString();
-    if (!IsDeviceTime(deviceTime)) return next;
-    QChar& last = next[kDeviceTimeLength - 1];
-    if (last == u'9') {
-        // Only the seconds' tens digit takes the carry: "...059" gives
-        // "...060", which the gateway reads as just after the minute.
-        last = u'0';
-        QChar& tens = next[kDeviceTimeLength - 2];
-        tens = QChar(tens.unicode() + 1);
-    } else {
-        last = QChar(last.unicode() + 1);
-    }
-    return next;
-}
-
 QString ToDeviceTime(QStringView displayTime) {
     if (displayTime.size() != kDisplayTimeLength) return displayTime.toString();
     QString device;
@@ -47,4 +31,16 @@ QString ToDeviceTime(QStringView displayTime) {
         device.append(displayTime.sliced(from, from == 0 ? 4 : 2));
     }
     return device;
+}
+
+QString DeviceTimeOf(const QDateTime& time) { return time.toString(QStringLiteral("yyyyMMddHHmmss")); }
+
+bool IsDisplayTime(QStringView time) {
+    constexpr QStringView kShape = u"0000-00-00 00:00:00";
+    if (time.size() != kShape.size()) return false;
+    for (qsizetype i = 0; i < time.size(); ++i) {
+        const bool digit = time[i] >= u'0' && time[i] <= u'9';
+        if (kShape[i] == u'0' ? !digit : time[i] != kShape[i]) return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
@@ -15,13 +16,13 @@ bool IsDeviceTime(QStringView time);
 // comes back unchanged.
 QString ToDisplayTime(QStringView deviceTime);
 
-// The begin time of the fetch after a record of time `deviceTime`: its last
-// digit raised by one, a "9" becoming "0" and raising the 13th character
-// instead, with no further carry ("20121225170059" gives "20121225170060").
-// Any text that is not a device time comes back unchanged.
-QString NextBeginTime(QStringView deviceTime);
-
 // "YYYYMMDDhhmmss" of a display time "YYYY-MM-DD hh:mm:ss" (the characters at
 // 0-3, 5-6, 8-9, 11-12, 14-15, 17-18); a text of another length comes back
 // unchanged.
 QString ToDeviceTime(QStringView displayTime);
+
+// The device time of a local time.
+QString DeviceTimeOf(const QDateTime& time);
+
+// True for "YYYY-MM-DD hh:mm:ss" with digits where the digits go.
+bool IsDisplayTime(QStringView time);

@@ -1,5 +1,6 @@
 #include "ussd_box.h"
 
+#include <algorithm>
 #include <array>
 
 #include "api/device_exchange.h"
@@ -51,12 +52,20 @@ FetchedRecord ReadUssdRecord(QStringView record) {
     FetchedRecord read;
     read.time = fields[2];
     read.row.num = fields[1].toString();
-    read.row.port = QString::number(DecimalValue(fields[0]) + 1);
+    // A record without a port field names no port (not port 1).
+    read.row.port = fields[0].isEmpty() ? QString() : QString::number(DecimalValue(fields[0]) + 1);
     read.row.time = ToDisplayTime(fields[2]);
     read.row.sendBody = fields[3].toString();
     read.row.state = fields[4] == kSucceeded ? QStringLiteral("succeed") : QStringLiteral("fail");
     read.row.recvBody = record.sliced(from).toString();
     return read;
+}
+
+// What tells one record from another besides its time.
+QString RecordKey(const UssdRecord& row) {
+    constexpr QChar kSeparator(u'\x1F');
+    return row.num + kSeparator + row.port + kSeparator + row.sendBody + kSeparator + row.state +
+           kSeparator + row.recvBody;
 }
 
 }  // namespace
@@ -159,33 +168,55 @@ bool UssdBox::Fetch(const QString& beginTime) {
     const std::optional<QString> content = CheckedContent(outcome, session_.Log());
     if (!content) return false;
     const qsizetype headEnd = content->indexOf(u';');
-    if (headEnd >= 0) AddRecords(QStringView(*content).sliced(headEnd + 1), beginTime);
-    return true;
+    if (headEnd < 0) return true;
+    return AddRecords(QStringView(*content).sliced(headEnd + 1), beginTime);
 }
 
-void UssdBox::AddRecords(QStringView rest, const QString& beginTime) {
+bool UssdBox::AddRecords(QStringView rest, const QString& beginTime) {
     std::vector<UssdRecord> added;
-    const std::optional<QStringView> newest =
-        WalkBoxRecords(rest, beginTime, [&](QStringView text) {
+    const WalkedTimes times = WalkBoxRecords(
+        rest, beginTime, DeviceTimeOf(session_.Clock()().addDays(1)), [&](QStringView text) {
             FetchedRecord record = ReadUssdRecord(text);
+            const bool recent = IsDeviceTime(record.time) && record.time.compare(beginTime) >= 0;
+            const QString time = record.time.toString();
+            // Asked again from its own time, a record already here stays single.
+            if (recent && recent_.Contains(time, RecordKey(record.row))) return record.time;
+            if (recent) recent_.Add(time, RecordKey(record.row));
             added.push_back(std::move(record.row));
             return record.time;
         });
-    // Written once, with the newest time: the same file as writing it at
-    // every newer record.
-    if (newest && IsBoxPort(port_)) {
-        WriteBeginTimeFile(BeginTimeFilePath(port_), NextBeginTime(*newest));
+    if (times.ignoredFuture) {
+        session_.Log().WriteRunLog(FormatWide(kFutureBeginTimeLog, times.ignoredFuture->toString()));
     }
-    if (added.empty()) return;
-    beginInsertRows({}, rowCount(), rowCount() + int(added.size()) - 1);
-    rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
-                 std::make_move_iterator(added.end()));
-    endInsertRows();
+    if (!added.empty()) {
+        beginInsertRows({}, rowCount(), rowCount() + int(added.size()) - 1);
+        rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
+                     std::make_move_iterator(added.end()));
+        endInsertRows();
+    }
+    // The newest time itself: the gateway may keep more records of that second.
+    if (!times.newest || !IsBoxPort(port_)) return true;
+    QString why;
+    if (!WriteBeginTimeFile(BeginTimeFilePath(port_), times.newest->toString(), &why)) {
+        session_.Notify().Notify(FormatWide(kFileNotWrittenMessage, BeginTimeFileName(port_), why));
+        return false;
+    }
+    recent_.ForgetBefore(times.newest->toString());
+    return true;
 }
 
 bool UssdBox::DeleteChecked() {
     if (rows_.empty()) {
         session_.Notify().Notify(Text(kBoxEmptyMessage));
+        return false;
+    }
+    // Sent with an empty port or record number, a delete could reach every
+    // record there is: nothing is sent then.
+    const auto undeletable = [](const UssdRecord& row) {
+        return row.checked && (row.port.isEmpty() || row.num.isEmpty());
+    };
+    if (std::any_of(rows_.begin(), rows_.end(), undeletable)) {
+        session_.Notify().Notify(Text(kUndeletableRecordMessage));
         return false;
     }
     for (const UssdRecord& row : rows_) {
@@ -215,5 +246,6 @@ void UssdBox::ResetStartPortBeginTime() {
 void UssdBox::Clear() {
     beginResetModel();
     rows_.clear();
+    recent_.Clear();
     endResetModel();
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sms/recent_records.h"
+
 class Session;
 
 // One USSD exchange as the gateway records it, in the texts the list shows.
@@ -57,8 +59,9 @@ public:
     // told to the operator instead. False when nothing was fetched.
     bool Receive();
     // Fetches the box port's records since its begin-time file's time,
-    // appends them and moves the begin time past the newest. False when the
-    // post failed (logged and told) or the reply was refused (logged).
+    // appends them and moves the begin time on to the newest. False when the
+    // post failed (logged and told), the reply was refused (logged), or the
+    // begin time could not be written (told).
     bool FetchRecords();
     // Deletes every ticked row on the gateway, then empties the list, resets
     // the box port's begin-time file and fetches every record of the port
@@ -78,12 +81,15 @@ private:
     QString BeginTimeFilePath(int port) const;
     // Posts rxussd for the box port from `beginTime` and appends its records.
     bool Fetch(const QString& beginTime);
-    // Walks the records after the reply's head, appending them and moving the
-    // begin-time file on past the newest 14-digit time after `beginTime`.
-    void AddRecords(QStringView rest, const QString& beginTime);
+    // Walks the records after the reply's head, appending those the list has
+    // not from `beginTime` on, and moves the begin-time file on to the newest
+    // 14-digit time after `beginTime` (none more than a day ahead of the
+    // clock). False, with the operator told, when that file cannot be written.
+    bool AddRecords(QStringView rest, const QString& beginTime);
     void Clear();
 
     Session& session_;
     std::uint8_t port_;
     std::vector<UssdRecord> rows_;
+    RecentRecords recent_;
 };

@@ -13,3 +13,5 @@ inline constexpr char16_t kSendUssdPostErrorLog[] = u"post error in SendUSSD!\r\
 // The blank before "!" belongs to the text.
 inline constexpr char16_t kRecvUssdPostErrorLog[] = u"post error in RecvUSSD !\r\n";
 inline constexpr char16_t kDeleteUssdPostErrorLog[] = u"post error in DeleteUSSD!\r\n";
+inline constexpr char16_t kUndeletableRecordMessage[] =
+    u"A ticked record has no port or record number, so it cannot be deleted on the device!";
