@@ -348,6 +348,29 @@ private Q_SLOTS:
         QCOMPARE(dir.Dir().entryList(QDir::Files), QStringList());
     }
 
+    // A box saved in another encoding is no box: it is neither read as an
+    // empty one nor overwritten by the next fetch.
+    void aBoxInAnotherEncodingStopsBeforeTheGateway_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("box rx") << QStringList{QStringLiteral("box"), QStringLiteral("rx")};
+        QTest::newRow("recv rx") << QStringList{QStringLiteral("recv"), QStringLiteral("rx")};
+    }
+    void aBoxInAnotherEncodingStopsBeforeTheGateway() {
+        QFETCH(QStringList, args);
+        ScriptedServer server;
+        TempWorkDir dir;
+        const QByteArray utf8 = "0|10086|3|2024-05-01 12:00:00|hi\r\n";
+        Put(dir, kRxFile, utf8);
+
+        const CliRun run = RunAgainst(server.Address(), dir, args, QStringLiteral("pw"));
+
+        QCOMPARE(run.err, kInitFailedLine);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY(server.Requests().empty());
+        QCOMPARE(dir.ReadBytes(kRxFile), utf8);
+    }
+
     void badUsageExitsTwo_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("err");

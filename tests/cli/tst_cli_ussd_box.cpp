@@ -189,6 +189,21 @@ private Q_SLOTS:
         }
     }
 
+    // Records whose begin time cannot be written are not taken in.
+    void aBeginTimeThatCannotBeWrittenExitsOne() {
+        ScriptedServer server;
+        server.QueueBody(kFourPorts);
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"total:1;0|8|20161208101459|*1#|1|a|E;\"}");
+        TempWorkDir dir;
+        QVERIFY(dir.Dir().mkdir(BeginTimeFile(1)));
+
+        const CliRun run = RunAgainst(server.Address(), dir, UssdBox({QStringLiteral("--port"), QStringLiteral("1")}));
+
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.startsWith("Config_Ussd_1.txt could not be written ("), run.err.constData());
+    }
+
     void badUsageSendsNothing_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no port") << QStringList();

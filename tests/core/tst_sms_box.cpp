@@ -183,6 +183,178 @@ private Q_SLOTS:
         QVERIFY(console.notifier.texts.isEmpty());
     }
 
+    // A fetch whose rows or begin time cannot be written takes nothing in: the
+    // operator hears which file, and the next fetch asks from the same time
+    // and gets the same messages, once.
+    void aFailedWriteMovesNothingAndTheNextFetchGetsTheSame_data() {
+        QTest::addColumn<QString>("blocked");  // the file a directory takes the place of
+        QTest::addColumn<int>("rowsAfterFailure");
+        QTest::newRow("the box file") << "recvsms.txt" << 2;
+        QTest::newRow("the begin-time file") << "Config.txt" << 4;
+    }
+    void aFailedWriteMovesNothingAndTheNextFetchGetsTheSame() {
+        QFETCH(QString, blocked);
+        QFETCH(int, rowsAfterFailure);
+        const std::string reply = Reply("x;20121225170100:1:3:new1|E;20121225170200:2:4:new2|E;");
+        ScriptedServer server;
+        server.QueueBody(reply);
+        server.QueueBody(reply);
+        Console console(false, server.Address());
+        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        QVERIFY(console.box.LoadBox());
+        QVERIFY(QFile::remove(console.dir.FilePath(blocked)) || blocked == u"Config.txt");
+        QVERIFY(console.dir.Dir().mkdir(blocked));
+
+        QVERIFY(!console.box.Receive());
+
+        QCOMPARE(console.notifier.texts.size(), 1);
+        QVERIFY2(console.notifier.texts[0].startsWith(blocked + QStringLiteral(" could not be written (")),
+                 qPrintable(console.notifier.texts[0]));
+        QCOMPARE(console.box.rowCount(), rowsAfterFailure);
+
+        QVERIFY(console.dir.Dir().rmdir(blocked));
+        QVERIFY(console.box.Receive());
+
+        const auto requests = server.Requests();
+        QCOMPARE(requests.size(), size_t(2));
+        QCOMPARE(requests[1].body, requests[0].body);
+        QCOMPARE(console.Rows(), QStringList({"0|4|2|new2|2012-12-25 17:02:00", "1|3|1|new1|2012-12-25 17:01:00",
+                                              "2|10010|4|a:b|2012-12-25 17:00:59",
+                                              "3|10086|3|hi|2012-12-25 17:00:00"}));
+        QCOMPARE(console.dir.ReadBytes(console.BeginTimeFile()), QByteArray("20121225170200"));
+    }
+
+    // Anyone can text the gateway a body that reads as one more record: a
+    // time more than a day ahead of the clock is listed, but moves nothing.
+    void aTimeFarAheadNeverMovesTheBeginTime_data() {
+        QTest::addColumn<QString>("ahead");
+        QTest::addColumn<QByteArray>("beginTime");
+        QTest::addColumn<QString>("logged");  // empty: nothing
+        QTest::newRow("the year 9999") << "99991231235959" << QByteArray("20121225170000")
+                                       << "ignored a begin time in the future: 99991231235959\r\n";
+        QTest::newRow("a day and a second ahead") << "20161210090504" << QByteArray("20121225170000")
+                                                  << "ignored a begin time in the future: 20161210090504\r\n";
+        QTest::newRow("a day ahead") << "20161210090503" << QByteArray("20161210090503") << "";
+    }
+    void aTimeFarAheadNeverMovesTheBeginTime() {
+        QFETCH(QString, ahead);
+        QFETCH(QByteArray, beginTime);
+        QFETCH(QString, logged);
+        ScriptedServer server;
+        server.QueueBody(Reply("x;20121225170000:3:10086:hello|E;" + ahead.toStdString() + ":1:+0:fake|E;"));
+        Console console(false, server.Address());  // its clock reads 2016-12-09 09:05:03
+        QVERIFY(console.box.LoadBox());
+
+        QVERIFY(console.box.Receive());
+
+        QCOMPARE(console.box.rowCount(), 2);
+        QCOMPARE(console.box.Row(0).body, QStringLiteral("fake"));
+        QCOMPARE(console.dir.ReadBytes(console.BeginTimeFile()), beginTime);
+        QCOMPARE(console.RunLog(), logged.isEmpty() ? QByteArray() : RunLogBytesAtFixedTime({logged}));
+    }
+
+    // The next fetch asks from the newest time itself, so that a message the
+    // gateway stores later in that second is not missed; what the box has
+    // already is not added twice, even once the list was emptied.
+    void theNewestSecondIsAskedAgainWithoutDuplicates() {
+        ScriptedServer server;
+        server.QueueBody(Reply("x;20121225170000:3:10086:first|E;"));
+        server.QueueBody(Reply("x;20121225170000:3:10086:first|E;20121225170000:4:10010:same second|E;"));
+        server.QueueBody(Reply("x;20121225170000:3:10086:first|E;20121225170000:4:10010:same second|E;"));
+        Console console(false, server.Address());
+        QVERIFY(console.box.LoadBox());
+
+        QVERIFY(console.box.Receive());
+        QVERIFY(console.box.Receive());
+
+        QCOMPARE(console.Rows(), QStringList({"0|10010|4|same second|2012-12-25 17:00:00",
+                                              "1|10086|3|first|2012-12-25 17:00:00"}));
+        console.box.EmptyBox();
+        QVERIFY(console.box.Receive());
+        QCOMPARE(console.Rows(), QStringList());
+        const auto requests = server.Requests();
+        QCOMPARE(requests.size(), size_t(3));
+        QCOMPARE(requests[1].body, std::string("{\"event\":\"queryrxsms\",\"begintime\":\"20121225170000\"}"));
+        QCOMPARE(requests[2].body, requests[1].body);
+    }
+
+    // A box loaded from its files knows what it has from the begin time on.
+    void aReloadedBoxDoesNotAddTheNewestSecondTwice() {
+        ScriptedServer server;
+        server.QueueBody(Reply("x;20121225170059:4:10010:a:b|E;20121225170059:3:555:new|E;"));
+        Console console(false, server.Address());
+        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        console.Write(console.BeginTimeFile(), "20121225170059");
+        QVERIFY(console.box.LoadBox());
+
+        QVERIFY(console.box.Receive());
+
+        QCOMPARE(console.Rows(), QStringList({"0|555|3|new|2012-12-25 17:00:59",
+                                              "1|10010|4|a:b|2012-12-25 17:00:59",
+                                              "2|10086|3|hi|2012-12-25 17:00:00"}));
+    }
+
+    // A box file in another encoding is no box file: it is not read as an
+    // empty box, and nothing writes over it.
+    void aFileWithoutTheMarkIsLeftAlone_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8") << QByteArray("0|10086|3|2012-12-25 17:00:00|hi\r\n");
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF" "0|10086|3|2012-12-25 17:00:00|hi\r\n");
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\x00" "0\x00|\x00" "1\x00\r\x00\n", 12);
+    }
+    void aFileWithoutTheMarkIsLeftAlone() {
+        QFETCH(QByteArray, bytes);
+        ScriptedServer server;
+        server.QueueBody(Reply("x;20121225170100:1:3:new|E;"));
+        Console console(false, server.Address());
+        console.Write(console.BoxFile(), bytes);
+
+        QVERIFY(!console.box.LoadBox());
+        QVERIFY(!console.box.Receive());
+        console.box.EmptyBox();
+
+        QCOMPARE(console.dir.ReadBytes(console.BoxFile()), bytes);
+        QCOMPARE(console.dir.ReadBytes(console.BeginTimeFile()), QByteArray());
+        QCOMPARE(console.notifier.texts.size(), 1);
+        QVERIFY(console.notifier.texts[0].startsWith(QStringLiteral("recvsms.txt could not be written (it could not be read")));
+    }
+
+    // A number or port from the gateway that holds "|", CR or LF still makes
+    // one line of the box file, read back whole.
+    void separatorsFromTheGatewayKeepTheirLine() {
+        ScriptedServer server;
+        server.QueueBody(Reply("x;20121225170100:3|x:+49|1\r\n7:hi|E;"));
+        Console console(false, server.Address());
+        QVERIFY(console.box.LoadBox());
+        QVERIFY(console.box.Receive());
+        const QStringList rows{"0|+49|1\r\n7|3|x|hi|2012-12-25 17:01:00"};
+        QCOMPARE(console.Rows(), rows);
+
+        QVERIFY(console.box.LoadBox());
+
+        QCOMPARE(console.Rows(), rows);
+        QCOMPARE(console.dir.ReadBytes(console.BoxFile()),
+                 BoxBytes(QStringLiteral("0|+49\x06" "1\x7F\x7F" "7|3\x06x|2012-12-25 17:01:00|hi\r\n")));
+    }
+
+    // The files hold messages and numbers: only their owner may read them.
+    void theFilesAreCreatedPrivate() {
+        ScriptedServer server;
+        server.QueueBody(Reply("x;99991231235959:3:10086:hi|E;20121225170100:3:10086:hi|E;"));
+        Console console(false, server.Address());
+        QVERIFY(console.box.LoadBox());
+        QVERIFY(console.box.Receive());
+
+        for (const QString& name : {console.BoxFile(), console.BeginTimeFile(), QStringLiteral("runlog.txt")}) {
+            const QFileInfo file(console.dir.FilePath(name));
+            QVERIFY2(file.exists(), qPrintable(name));
+            const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+            QVERIFY2((file.permissions() & others) == 0, qPrintable(name));
+        }
+    }
+
     void filesKeepEveryText_data() {
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("file");
@@ -325,6 +497,37 @@ private Q_SLOTS:
         QCOMPARE(console.RunLog(), RunLogBytesAtFixedTime({logged}));
         QCOMPARE(console.box.rowCount(), 2);
         QCOMPARE(console.dir.ReadBytes(console.BoxFile()), BoxBytes(kTwoRows));
+    }
+
+    // A delete with an empty number, port or time would match every message
+    // of those that are there: a ticked row without them stops it all.
+    void deleteCheckedSendsNothingForAGarbledRow_data() {
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("garbled");  // a line of the box file
+        QTest::newRow("no number") << false << "0||3|2012-12-25 17:00:00|hi";
+        QTest::newRow("no port") << false << "0|10086||2012-12-25 17:00:00|hi";
+        QTest::newRow("no time") << false << "0|10086|3||hi";
+        QTest::newRow("a time that is no display time") << true << "0|10086|3|2012122517|hi|API";
+        QTest::newRow("a record without colons") << false << "0||||no colon at all";
+    }
+    void deleteCheckedSendsNothingForAGarbledRow() {
+        QFETCH(bool, sent);
+        QFETCH(QString, garbled);
+        ScriptedServer server;
+        Console console(sent, server.Address());
+        const QByteArray file = BoxBytes(garbled + QStringLiteral("\r\n") + kTwoRows);
+        console.Write(console.BoxFile(), file);
+        QVERIFY(console.box.LoadBox());
+        console.box.SetChecked(1, true);
+        console.box.SetChecked(0, true);
+
+        console.box.DeleteChecked();
+
+        QCOMPARE(console.notifier.texts,
+                 QStringList{"A ticked message has no number, port or time, so it cannot be deleted on the device!"});
+        QCOMPARE(server.Requests().size(), size_t(0));
+        QCOMPARE(console.box.rowCount(), 3);
+        QCOMPARE(console.dir.ReadBytes(console.BoxFile()), file);
     }
 
     void deleteCheckedOnAnEmptyBoxSaysSo() {

@@ -319,6 +319,59 @@ private Q_SLOTS:
         QCOMPARE(console.dir.ReadBytes(BeginTimeFile(2)), QByteArray("20161208101500"));
     }
 
+    // A delete without a port or a record number could reach every record
+    // there is: a ticked row without them stops it all.
+    void deleteCheckedSendsNothingForAGarbledRow_data() {
+        QTest::addColumn<std::string>("garbled");  // a record of the reply
+        QTest::newRow("no port") << std::string("|5|20161208101500|a|1|b|E;");
+        QTest::newRow("no record number") << std::string("0||20161208101500|a|1|b|E;");
+        QTest::newRow("no bars at all") << std::string("garbled|E;");
+    }
+    void deleteCheckedSendsNothingForAGarbledRow() {
+        QFETCH(std::string, garbled);
+        ScriptedServer server;
+        server.QueueBody(Reply("x;" + garbled + "0|6|20161208101600|c|1|d|E;"));
+        Console console(server.Address(), 1);
+        QVERIFY(console.box.FetchRecords());
+        const QStringList rows = console.Rows();
+        console.box.SetChecked(1, true);
+        console.box.SetChecked(0, true);
+
+        QVERIFY(!console.box.DeleteChecked());
+
+        QCOMPARE(console.notifier.texts,
+                 QStringList{"A ticked record has no port or record number, so it cannot be deleted on the device!"});
+        QCOMPARE(server.Requests().size(), size_t(1));
+        QCOMPARE(console.Rows(), rows);
+    }
+
+    // The next fetch asks from the newest time itself; what the list has of
+    // that second is not added twice.
+    void theNewestSecondIsAskedAgainWithoutDuplicates() {
+        TwoRowsFetched two({Answer(Reply("total:2;1|15|20161208101500|*100#|1|Balance 5.00|E;"
+                                         "1|17|20161208101500|*102#|1|Late|E;"))});
+        QVERIFY(two.fetched);
+
+        QVERIFY(two.console.box.FetchRecords());
+
+        QCOMPARE(two.server.Requests().at(1).body, RxUssd(2, "20161208101500"));
+        QCOMPARE(two.console.Rows(), kTwoRows + QStringList{"17|2|2016-12-08 10:15:00|*102#|succeed|Late"});
+    }
+
+    // A begin time that cannot be written fails the fetch, and says where.
+    void aBeginTimeThatCannotBeWrittenFailsTheFetch() {
+        ScriptedServer server;
+        server.QueueBody(Reply(kTwoRecords));
+        Console console(server.Address(), 2);
+        QVERIFY(console.dir.Dir().mkdir(BeginTimeFile(2)));
+
+        QVERIFY(!console.box.FetchRecords());
+
+        QCOMPARE(console.notifier.texts.size(), 1);
+        QVERIFY2(console.notifier.texts[0].startsWith(QStringLiteral("Config_Ussd_2.txt could not be written (")),
+                 qPrintable(console.notifier.texts[0]));
+    }
+
     void deleteCheckedOnAnEmptyBoxSaysSo() {
         ScriptedServer server;
         Console console(server.Address(), 2);

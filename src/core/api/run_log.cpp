@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "files/private_file.h"
 #include "format_wide.h"
 #include "utf16le.h"
 
@@ -16,7 +17,7 @@ void RunLog::WriteRunLog(const QString& text) {
     std::lock_guard guard(lock_);
     QFile file(path_);
     const bool existed = file.exists();
-    if (!file.open(QIODevice::Append)) return;
+    if (!OpenPrivately(file, QIODevice::Append)) return;
     if (!existed) file.write(kUtf16LeByteOrderMark, 2);
     const QDateTime now = clock_();
     const QDate date = now.date();
