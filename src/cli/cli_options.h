@@ -9,7 +9,8 @@
 #include "device/connection_settings.h"
 
 // Exit codes of every command.
-enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitUsage = 2 };
+// 3: the gateway took a message whose results cannot be followed.
+enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitUsage = 2, kExitSentUnfollowed = 3 };
 
 // What comes before the command word: where the gateway is, as whom, and
 // how to answer.

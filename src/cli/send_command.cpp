@@ -55,7 +55,15 @@ int RunSendCommand(const GlobalOptions& options) {
     if (!FetchPortStates(session)) return kExitFailed;
     if (!CheckPortsOffered(session.Ports(), args->sms.portChecked)) return kExitFailed;
 
-    if (SendComposedSms(session, args->sms, session.Ports()) != SendOutcome::Sent) return kExitFailed;
+    long long acceptedTaskId = -1;
+    switch (SendComposedSms(session, args->sms, session.Ports(), &acceptedTaskId)) {
+        case SendOutcome::Refused: return kExitFailed;
+        case SendOutcome::NotRecordable:
+            PrintError(QStringLiteral("The message was sent as task %1, but its results cannot be followed.")
+                           .arg(acceptedTaskId));
+            return kExitSentUnfollowed;
+        case SendOutcome::Sent: break;
+    }
     if (!args->waitSeconds) {
         PrintTaskId(options, session.Tasks());
         return kExitDone;

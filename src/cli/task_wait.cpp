@@ -39,6 +39,8 @@ TaskProgress WaitForTask(Session& session, SendResultBox& box, int taskId, int s
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
     ResultPoller poller(session);
+    // However slow the gateway, the wait ends on time.
+    poller.EndBy(deadline);
     for (;;) {
         poller.RunPass();
         box.HarvestResults();

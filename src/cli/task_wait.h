@@ -20,5 +20,5 @@ struct TaskProgress {
 
 // Does what the page's poller and timer do, on this thread: a poll pass and
 // a harvest about once a second, until no number of the task waits any more
-// or `seconds` have passed.
+// or `seconds` have passed: an exchange still going then is cut short.
 TaskProgress WaitForTask(Session& session, SendResultBox& box, int taskId, int seconds);

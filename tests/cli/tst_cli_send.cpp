@@ -350,15 +350,13 @@ private Q_SLOTS:
             << refused << std::string() << 200 << Line(kConnectFailedMessage)
             << QString::fromStdString(refused);
         QTest::newRow("txsms unanswered") << kFourPortsReply << std::string() << 200
-                                          << Line(kPostErrorMessage) << Text(kSendSmsPostErrorLog);
+                                          << Line(kPostErrorMessage) + Line(kMayHaveReceivedMessage)
+                                          << Text(kSendSmsPostErrorLog);
         QTest::newRow("txsms refused") << kFourPortsReply << refused << 200 << Line(kDecodeErrorMessage)
                                        << QString::fromStdString(refused);
         QTest::newRow("txsms answered by an error page that says ok")
             << kFourPortsReply << errorPage << 502 << Line(kDecodeErrorMessage)
             << QString::fromStdString(errorPage);
-        QTest::newRow("task id above 255")
-            << kFourPortsReply << std::string("{\"result\":\"ok\",\"content\":\"taskid:256\"}") << 200
-            << Line(kTaskIdTooLargeMessage) << QString();
     }
     void gatewayAnswersEndTheSend() {
         QFETCH(std::string, portInfoReply);
@@ -381,6 +379,59 @@ private Q_SLOTS:
         VerifyFailureLogged(run, err, dir.ReadBytes(kRunLog), logged);
         // Nothing is polled for a task that was not recorded.
         QVERIFY(server.Requests().size() <= 2);
+    }
+
+    // The gateway took the message, but its task has no place to be followed
+    // in: exit 3, "sent, results unknown", and nothing is asked about it.
+    void aTaskIdAbove255ExitsThree_data() {
+        QTest::addColumn<QStringList>("wait");
+        QTest::newRow("without waiting") << QStringList();
+        QTest::newRow("waiting") << QStringList{QStringLiteral("--wait"), QStringLiteral("5")};
+    }
+    void aTaskIdAbove255ExitsThree() {
+        QFETCH(QStringList, wait);
+        ScriptedServer server;
+        server.QueueBody(kFourPortsReply);
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"taskid:300\"}");
+        TempWorkDir dir;
+
+        const CliRun run = RunCli(GatewayArgs(server.Address(), dir) +
+                                      QStringList{QStringLiteral("send"), QStringLiteral("--to"),
+                                                  QStringLiteral("10086"), QStringLiteral("--auto"),
+                                                  QStringLiteral("--message"), QStringLiteral("hi")} +
+                                      wait,
+                                  InputFor(dir));
+
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, Line(kTaskIdTooLargeMessage) +
+                              "The message was sent as task 300, but its results cannot be followed.\n");
+        QCOMPARE(server.Requests().size(), size_t(2));
+    }
+
+    // However slow the gateway's answers, --wait SECONDS ends on time.
+    void waitEndsOnTimeWithASlowGateway() {
+        ScriptedServer server;
+        server.QueueBody(kFourPortsReply);
+        server.QueueBody(kTaskSevenReply);
+        for (int poll = 0; poll < 3; ++poll) {
+            server.Queue({200, "{\"result\":\"ok\",\"content\":\"taskid:7:1:0;1:10086:3\"}",
+                          std::chrono::seconds(4), false});
+        }
+        TempWorkDir dir;
+        QElapsedTimer timer;
+        timer.start();
+
+        const CliRun run = RunCli(
+            GatewayArgs(server.Address(), dir) +
+                QStringList{QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("10086,10010"),
+                            QStringLiteral("--auto"), QStringLiteral("--message"), QStringLiteral("hi"),
+                            QStringLiteral("--wait"), QStringLiteral("2")},
+            InputFor(dir));
+
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("2 number(s) still without a final result after 2 s"), run.err.constData());
     }
 
     void badUsageExitsTwoWithoutAnExchange_data() {

@@ -160,25 +160,34 @@ private Q_SLOTS:
     }
 
     void failuresKeepTheTableUntouched_data() {
-        QTest::addColumn<int>("kind");  // 0 unreachable, 1 refused reply, 2 id above 255, 3 check fails
+        QTest::addColumn<int>("kind");  // 0 unreachable, 1 refused reply, 2 id above 255, 3 check fails,
+                                        // 4 no reply to a request that went out
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("unreachable") << 0 << int(SendOutcome::Refused)
-                                     << "Post error! Please check the connection with the device!"
+        const QString postError = QStringLiteral("Post error! Please check the connection with the device!");
+        QTest::newRow("unreachable") << 0 << int(SendOutcome::Refused) << QStringList{postError}
                                      << "post error in SendSMS!\r\n";
-        QTest::newRow("reply without ok") << 1 << int(SendOutcome::Refused) << "Decode error!"
+        QTest::newRow("reply without ok") << 1 << int(SendOutcome::Refused) << QStringList{"Decode error!"}
                                           << "{\"result\":\"error\"}";
         QTest::newRow("task id above 255") << 2 << int(SendOutcome::NotRecordable)
-                                           << "SendSMS error: TaskID > 255" << "";
-        QTest::newRow("a check fails first") << 3 << int(SendOutcome::Refused) << "Please enter message!" << "";
+                                           << QStringList{"SendSMS error: TaskID > 255"} << "";
+        QTest::newRow("a check fails first") << 3 << int(SendOutcome::Refused)
+                                             << QStringList{"Please enter message!"} << "";
+        // The gateway may have taken it: sending again could send it twice.
+        QTest::newRow("no reply to the request")
+            << 4 << int(SendOutcome::Refused)
+            << QStringList{postError, "The gateway may have received the message; check the SMS Sending Box "
+                                      "before sending again."}
+            << "post error in SendSMS!\r\n";
     }
     void failuresKeepTheTableUntouched() {
         QFETCH(int, kind);
         QFETCH(int, outcome);
-        QFETCH(QString, message);
+        QFETCH(QStringList, messages);
         QFETCH(QString, logged);
         ScriptedServer server;
+        if (kind == 4) server.Queue({200, {}, {}, true});
         server.QueueBody(kind == 1 ? "{\"result\":\"error\"}" : "{\"result\":\"ok\",\"content\":\"taskid:256\"}");
         RefusingPort refusing;
         Console console(kind == 0 ? refusing.Address() : server.Address());
@@ -186,8 +195,8 @@ private Q_SLOTS:
         const ComposedSms sms = OnPorts({1}, QStringLiteral("10086"), kind == 3 ? QString() : QStringLiteral("m"));
         QCOMPARE(int(SendComposedSms(console.session, sms, console.session.Ports())), outcome);
 
-        QCOMPARE(console.notifier.texts, QStringList{message});
-        QCOMPARE(server.Requests().size(), size_t(kind == 1 || kind == 2 ? 1 : 0));
+        QCOMPARE(console.notifier.texts, messages);
+        QCOMPARE(server.Requests().size(), size_t(kind == 1 || kind == 2 || kind == 4 ? 1 : 0));
         for (int t : {0, 255}) QCOMPARE(console.Recorded(t), QStringList());
         const QByteArray expectedLog =
             logged.isEmpty() ? QByteArray()

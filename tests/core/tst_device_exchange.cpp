@@ -51,7 +51,7 @@ private Q_SLOTS:
         const std::optional<QString> checked = CheckedContent(outcome, console.session.Log());
 
         QCOMPARE(outcome.result, 0);
-        QCOMPARE(outcome.httpStatus, long(status));
+        QCOMPARE(outcome.transfer.httpStatus, long(status));
         QCOMPARE(checked.has_value(), !content.isNull());
         if (checked) {
             QCOMPARE(*checked, content);

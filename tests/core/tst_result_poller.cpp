@@ -153,17 +153,49 @@ private Q_SLOTS:
                                        longNumber.toStdString() + "\"}");
     }
 
-    void transportFailureFailsTheSlotWithoutRetry() {
-        RefusingPort refusing;
-        Console console(refusing.Address());
+    // A moment without the gateway loses no result: the slot is asked again,
+    // and each run of failures is logged once.
+    void aFailedExchangeIsAskedAgainAndLoggedOncePerRun() {
+        ScriptedServer server;
+        const ScriptedReply unanswered{200, {}, {}, true};
+        for (const ScriptedReply& reply :
+             {unanswered, unanswered, ScriptedReply{200, Reply("taskid:9:1:0;1:10086:1"), {}, false},
+              unanswered, ScriptedReply{200, Reply("taskid:9:1:0;1:10086:3"), {}, false}}) {
+            server.Queue(reply);
+        }
+        Console console(server.Address());
         console.SetSlot(9, 3, QStringLiteral("10086"), SlotState::Sending);
         ResultPoller poller(console.session);
 
-        poller.RunPass();
+        for (int pass = 0; pass < 4; ++pass) {
+            poller.RunPass();
+            QCOMPARE(console.SlotCopy(9, 3).state, SlotState::Sending);
+        }
         poller.RunPass();
 
-        QCOMPARE(console.SlotCopy(9, 3).state, SlotState::Failed);
-        QCOMPARE(console.RunLog(), LogOf(QStringLiteral("post error in Get_SendSMSResult!\r\n")));
+        QCOMPARE(console.SlotCopy(9, 3).state, SlotState::Sended);
+        QCOMPARE(server.Requests().size(), size_t(5));
+        const QString logged = QStringLiteral("post error in Get_SendSMSResult!\r\n");
+        QCOMPARE(console.RunLog(), RunLogBytesAtFixedTime({logged, logged}));
+    }
+
+    // A pass that must end by a deadline cuts its exchange short there and
+    // leaves the slot as it was.
+    void aDeadlineCutsAnExchangeShort() {
+        ScriptedServer server;
+        server.Queue({200, Reply("taskid:9:1:0;1:10086:3"), 2s, false});
+        Console console(server.Address());
+        console.SetSlot(9, 3, QStringLiteral("10086"), SlotState::Sending);
+        ResultPoller poller(console.session);
+        QElapsedTimer timer;
+        timer.start();
+
+        poller.EndBy(std::chrono::steady_clock::now() + 500ms);
+        poller.RunPass();
+
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(console.SlotCopy(9, 3).state, SlotState::Sending);
+        QCOMPARE(console.RunLog(), QByteArray());
     }
 
     void runningPollerFinishesASlot() {

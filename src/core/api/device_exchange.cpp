@@ -12,19 +12,19 @@ bool IsSuccessStatus(long status) { return status >= 200 && status < 300; }
 }  // namespace
 
 ExchangeOutcome PostEvent(const ConnectionSettings& settings, RunLog& runLog, Endpoint endpoint,
-                          const QString& body, const std::atomic<bool>* abort) {
+                          const QString& body, const ExchangeLimits& limits) {
     QByteArray reply;
     ExchangeOutcome outcome;
     outcome.result = PostRequest(settings.credentials(), WideToUtf8(body), reply, false,
-                                 WideToUtf8(EndpointUrl(endpoint, settings.serverIp)), abort,
-                                 &outcome.httpStatus);
+                                 WideToUtf8(EndpointUrl(endpoint, settings.serverIp)), limits,
+                                 &outcome.transfer);
     if (outcome.result == kReplyTooLarge) runLog.WriteRunLog(QString::fromUtf16(kReplyTooLargeLog));
     if (outcome.result == 0) outcome.reply = Utf8ToWide(reply);
     return outcome;
 }
 
 std::optional<QString> CheckedContent(const ExchangeOutcome& outcome, RunLog& runLog) {
-    if (!IsSuccessStatus(outcome.httpStatus)) {
+    if (!IsSuccessStatus(outcome.transfer.httpStatus)) {
         runLog.WriteRunLog(outcome.reply);
         return std::nullopt;
     }

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 3;
-constexpr long kTotalTimeoutSeconds = 50;
 
 // Where the library's verbose trace goes unless the caller asked for it: it
 // carries the credentials, so it is dropped.
@@ -80,8 +79,8 @@ int TraceExchange(CURL*, curl_infotype kind, char* block, size_t length, void*) 
 }
 
 int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArray& reply,
-                bool debug, const QByteArray& url, const std::atomic<bool>* abort,
-                long* httpStatus) {
+                bool debug, const QByteArray& url, const ExchangeLimits& limits,
+                TransferInfo* info) {
     InitHttpTransport();
     const QByteArray userPassword =
         WideToUtf8(credentials.userName + QChar(u':') + credentials.password);
@@ -117,17 +116,22 @@ int PostRequest(const Credentials& credentials, const QByteArray& body, QByteArr
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(limits.total.count()));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    if (abort != nullptr) {
+    if (limits.abort != nullptr) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, abort);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, limits.abort);
     }
 
     const CURLcode result = curl_easy_perform(curl);
-    if (httpStatus != nullptr) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, httpStatus);
+    if (info != nullptr) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &info->httpStatus);
+        long requestBytes = 0;
+        curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestBytes);
+        info->requestSent = requestBytes > 0;
+    }
     return result;
 }

@@ -11,9 +11,19 @@ class Session;
 // run log) is shown as "Decode error!". The reply cut down to its content
 // when the gateway took it.
 
+// What came of a command.
+struct CommandResult {
+    std::optional<QString> content;
+    // No reply came, but the request went out: the gateway may have acted on it.
+    bool mayHaveArrived = false;
+};
+
 // To the command endpoint.
-std::optional<QString> PostCommand(Session& session, const QString& body,
-                                   const char16_t* postErrorLog);
+CommandResult PostCommandFor(Session& session, const QString& body, const char16_t* postErrorLog);
+inline std::optional<QString> PostCommand(Session& session, const QString& body,
+                                          const char16_t* postErrorLog) {
+    return PostCommandFor(session, body, postErrorLog).content;
+}
 // To the query endpoint.
 std::optional<QString> PostQuery(Session& session, const QString& body,
                                  const char16_t* postErrorLog);

@@ -44,17 +44,23 @@ long long ReadTaskId(const QString& content) {
     return DecimalValue(rest.first(digits));
 }
 
-SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen) {
+SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen,
+                            long long* acceptedTaskId) {
     Notifier& notifier = session.Notify();
     if (const QString problem = CheckComposedSms(sms, portsAtOpen); !problem.isEmpty()) {
         notifier.Notify(problem);
         return SendOutcome::Refused;
     }
-    const std::optional<QString> content = PostCommand(
+    const CommandResult sent = PostCommandFor(
         session, requests::TxSms(sms.numbersText, MakePortList(sms), sms.encoding, sms.messageText),
         kSendSmsPostErrorLog);
-    if (!content) return SendOutcome::Refused;
-    const long long taskId = ReadTaskId(*content);
+    if (!sent.content) {
+        // Sending again could send the message twice.
+        if (sent.mayHaveArrived) notifier.Notify(Text(kMayHaveReceivedMessage));
+        return SendOutcome::Refused;
+    }
+    const long long taskId = ReadTaskId(*sent.content);
+    if (acceptedTaskId != nullptr) *acceptedTaskId = taskId;
     if (taskId > kTaskIds - 1) {
         // The gateway has the message already; sending again would duplicate it.
         notifier.Notify(Text(kTaskIdTooLargeMessage));

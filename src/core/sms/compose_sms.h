@@ -31,10 +31,13 @@ enum class SendOutcome {
 };
 
 // Checks, posts txsms, reads the task id and records the task, telling the
-// operator through the session's notifier at the first failure. Which ports
-// are usable comes from `portsAtOpen`, the states the dialog opened with:
-// the same ports its boxes offered, whatever a poll said since.
-SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen);
+// operator through the session's notifier at the first failure (and, when
+// no reply came to a request that went out, that the gateway may have the
+// message). Which ports are usable comes from `portsAtOpen`, the states the
+// dialog opened with: the same ports its boxes offered, whatever a poll said
+// since. The task id the gateway gave goes to `taskId` when given.
+SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen,
+                            long long* taskId = nullptr);
 
 // The task id of a txsms reply's content: the leading digits after its first ":".
 long long ReadTaskId(const QString& content);

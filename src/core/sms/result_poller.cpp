@@ -57,6 +57,10 @@ void ResultPoller::Run(std::stop_token stop) {
     }
 }
 
+bool ResultPoller::PastDeadline() const {
+    return deadline_ && std::chrono::steady_clock::now() >= *deadline_;
+}
+
 void ResultPoller::RunPass() {
     SendTaskTable& table = session_.Tasks();
     std::lock_guard guard(table.Lock());
@@ -65,16 +69,27 @@ void ResultPoller::RunPass() {
             SendTaskSlot& slot = table.Slot(taskId, position);
             if (slot.state != SlotState::Sending) continue;
 
+            ExchangeLimits limits{&stopping_};
+            if (deadline_) {
+                using std::chrono::milliseconds;
+                const milliseconds left =
+                    std::chrono::ceil<milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+                if (left <= milliseconds(0)) return;
+                limits.total = std::min(limits.total, left);
+            }
             const ExchangeOutcome outcome =
                 PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
-                          requests::QueryTxSms(taskId, slot.phoneNum), &stopping_);
-            // An exchange cut short by shutdown says nothing about the slot.
-            if (stopping_) return;
+                          requests::QueryTxSms(taskId, slot.phoneNum), limits);
+            // An exchange cut short by shutdown or the deadline says nothing about the slot.
+            if (stopping_ || PastDeadline()) return;
             if (outcome.result != 0) {
-                slot.state = SlotState::Failed;
-                session_.Log().WriteRunLog(Text(kResultPostErrorLog));
+                // No reply at all: the result may still come, so the slot is
+                // asked again next pass; its run of failures is logged once.
+                if (!slot.postFailing) session_.Log().WriteRunLog(Text(kResultPostErrorLog));
+                slot.postFailing = true;
                 continue;
             }
+            slot.postFailing = false;
             const std::optional<QString> content = CheckedContent(outcome, session_.Log());
             if (!content) {
                 slot.state = SlotState::Failed;

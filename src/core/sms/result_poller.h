@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class Session;
@@ -23,11 +25,16 @@ public:
     void Start();
     // One pass over the table, on the calling thread (the thread runs these).
     void RunPass();
+    // Passes from now on end by `deadline`: an exchange still going then is
+    // cut short, and leaves its slot as it was.
+    void EndBy(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
 
 private:
     void Run(std::stop_token stop);
+    bool PastDeadline() const;
 
     Session& session_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     std::atomic<bool> stopping_{false};
     std::mutex pauseLock_;
     std::condition_variable_any pause_;

@@ -29,5 +29,6 @@ void SendTaskTable::RecordTask(int taskId, const QString& numbersText, const QSt
         slot.message = messageText;
         slot.sendTime = sendTime;
         slot.state = SlotState::Sending;
+        slot.postFailing = false;
     }
 }

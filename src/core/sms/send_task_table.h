@@ -30,6 +30,9 @@ struct SendTaskSlot {
     QString sendTime;  // "YYYY-MM-DD hh:mm:ss", when the task was recorded
     QString result;    // the gateway's result records for this number
     std::uint8_t resultCount = 0;
+    // The last poll of this slot got no reply at all; its run of failures has
+    // been logged once.
+    bool postFailing = false;
 };
 
 class SendTaskTable {
