@@ -19,4 +19,13 @@ std::unique_ptr<CliSession> CliSession::Open(const GlobalOptions& options) {
     return cli;
 }
 
-CliSession::CliSession(const QDir& workDir) : session_(workDir, SystemLocalTime, notifier_) {}
+CliSession::CliSession(const QDir& workDir)
+    : session_(workDir, SystemLocalTime, notifier_), lock_(workDir) {}
+
+bool CliSession::LockWorkDir() {
+    constexpr std::chrono::seconds kLongestWait{10};
+    QString why;
+    if (lock_.Take(kLongestWait, why)) return true;
+    PrintError(why);
+    return false;
+}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli_options.h"
+#include "files/work_dir_lock.h"
 #include "session.h"
 #include "stderr_notifier.h"
 
@@ -17,9 +18,15 @@ public:
 
     Session& Get() { return session_; }
 
+    // For commands that rewrite files: takes the working directory's lock
+    // for the rest of the run, waiting up to 10 s for another console. False,
+    // after saying why on standard error, when it cannot.
+    bool LockWorkDir();
+
 private:
     explicit CliSession(const QDir& workDir);
 
     StderrNotifier notifier_;
     Session session_;
+    WorkDirLock lock_;
 };

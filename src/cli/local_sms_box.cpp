@@ -30,7 +30,7 @@ std::optional<const SmsBoxKind*> ParseBoxArgument(const GlobalOptions& options) 
 
 }  // namespace
 
-int RunOnLocalSmsBox(const GlobalOptions& options, const char* usage,
+int RunOnLocalSmsBox(const GlobalOptions& options, const char* usage, BoxUse use,
                      const std::function<int(Session&, SmsBox&)>& work) {
     const std::optional<const SmsBoxKind*> kind = ParseBoxArgument(options);
     if (!kind) return kExitUsage;
@@ -41,6 +41,7 @@ int RunOnLocalSmsBox(const GlobalOptions& options, const char* usage,
 
     const std::unique_ptr<CliSession> cli = CliSession::Open(options);
     if (!cli) return kExitUsage;
+    if (use == BoxUse::Rewrites && !cli->LockWorkDir()) return kExitFailed;
     Session& session = cli->Get();
     SmsBox box(session, **kind);
     if (!box.LoadBox()) {

@@ -12,5 +12,8 @@ class SmsBox;
 // DIR, and the box loaded from its file as its page loads it at start. A box
 // file that cannot be opened says "Init RecvSMS failed!" and exits 1 before
 // `work` runs; otherwise `work` gets the loaded box and gives the exit status.
-int RunOnLocalSmsBox(const GlobalOptions& options, const char* usage,
+// A command that rewrites the box holds the working directory's lock from
+// before the load to its end.
+enum class BoxUse { Reads, Rewrites };
+int RunOnLocalSmsBox(const GlobalOptions& options, const char* usage, BoxUse use,
                      const std::function<int(Session&, SmsBox&)>& work);

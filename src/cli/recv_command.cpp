@@ -6,7 +6,7 @@
 #include "sms_box_output.h"
 
 int RunRecvCommand(const GlobalOptions& options) {
-    return RunOnLocalSmsBox(options, kRecvUsage, [&options](Session& session, SmsBox& box) {
+    return RunOnLocalSmsBox(options, kRecvUsage, BoxUse::Rewrites, [&options](Session& session, SmsBox& box) {
         const int rowsBefore = box.rowCount();
         const bool fetched = box.Receive();
         const int newRows = box.rowCount() - rowsBefore;

@@ -6,11 +6,15 @@
 
 namespace {
 
+// A text on one line of a terminal: line breaks and backslashes written out,
+// and every other control character (which a sender could use to drive the
+// operator's terminal) as \xNN.
 QString OneLine(const QString& message) {
     QString out;
     out.reserve(message.size());
     for (const QChar c : message) {
-        switch (c.unicode()) {
+        const char16_t unit = c.unicode();
+        switch (unit) {
             case u'\\':
                 out.append(u"\\\\");
                 break;
@@ -21,7 +25,11 @@ QString OneLine(const QString& message) {
                 out.append(u"\\n");
                 break;
             default:
-                out.append(c);
+                if (unit < 0x20 || unit == 0x7F) {
+                    out.append(u"\\x").append(QString::number(unit, 16).toUpper().rightJustified(2, u'0'));
+                } else {
+                    out.append(c);
+                }
         }
     }
     return out;

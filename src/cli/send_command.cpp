@@ -44,6 +44,8 @@ int RunSendCommand(const GlobalOptions& options) {
 
     const std::unique_ptr<CliSession> cli = CliSession::Open(options);
     if (!cli) return kExitUsage;
+    // Waiting, the results go into sendsms.txt.
+    if (args->waitSeconds && !cli->LockWorkDir()) return kExitFailed;
     Session& session = cli->Get();
     // The results go on top of what the list already holds, as on the page,
     // so a box that cannot be read stops the send before anything goes out.

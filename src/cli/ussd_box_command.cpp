@@ -74,6 +74,8 @@ int RunUssdBoxCommand(const GlobalOptions& options, const QStringList& args) {
 
     const std::unique_ptr<CliSession> cli = CliSession::Open(options);
     if (!cli) return kExitUsage;
+    // The begin-time files are rewritten.
+    if (!cli->LockWorkDir()) return kExitFailed;
     Session& session = cli->Get();
     if (!FetchPortStates(session)) return kExitFailed;
     UssdBox box(session, std::uint8_t(parsed->port));

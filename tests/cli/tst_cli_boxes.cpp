@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "api/utf16le.h"
 #include "cli_runner.h"
 #include "device/connection_settings.h"
+#include "files/work_dir_lock.h"
 #include "scripted_server.h"
 #include "sim_process.h"
 #include "sms/sms_messages.h"
@@ -65,13 +67,14 @@ bool Inject(const SimProcess& sim, int port, const QString& sender, const QStrin
 }
 
 // Two rows of a prepared box file, the first body in its escaped file form
-// ("|", "%", CR LF) and with a backslash.
+// ("|", "%", CR LF) and with a backslash, the second with control characters
+// a sender could drive a terminal with (ESC, a tab, SOH).
 const QString kRxLines = QStringLiteral("0|10086|3|2024-05-01 12:00:00|a\x06") +
                          QStringLiteral("b\x07\x7f\x7f") +
-                         QStringLiteral("c\\d\r\n1|+4915|12|2024-04-30 08:05:09|x\r\n");
+                         QStringLiteral("c\\d\r\n1|+4915|12|2024-04-30 08:05:09|x\x1b[2J\ty\x01\r\n");
 const QString kTxLines = QStringLiteral("0|10086|3|2024-05-01 12:00:00|a\x06") +
                          QStringLiteral("b\x07\x7f\x7f") +
-                         QStringLiteral("c\\d|EMAIL\r\n1|+4915|12|2024-04-30 08:05:09|x|---\r\n");
+                         QStringLiteral("c\\d|EMAIL\r\n1|+4915|12|2024-04-30 08:05:09|x\x1b[2J\ty\x01|---\r\n");
 
 const QByteArray kEmptyRxTable = "num  phonenum  port  time  message\n";
 
@@ -269,20 +272,20 @@ private Q_SLOTS:
             << QByteArray(
                    "num  phonenum  port  time                 message\n"
                    "0    10086     3     2024-05-01 12:00:00  a|b%\\r\\nc\\\\d\n"
-                   "1    +4915     12    2024-04-30 08:05:09  x\n");
+                   "1    +4915     12    2024-04-30 08:05:09  x\\x1B[2J\\x09y\\x01\n");
         QTest::newRow("tx, table")
             << QStringLiteral("tx") << false
             << QByteArray(
                    "num  phonenum  port  time                 from   message\n"
                    "0    10086     3     2024-05-01 12:00:00  EMAIL  a|b%\\r\\nc\\\\d\n"
-                   "1    +4915     12    2024-04-30 08:05:09  ---    x\n");
+                   "1    +4915     12    2024-04-30 08:05:09  ---    x\\x1B[2J\\x09y\\x01\n");
         QTest::newRow("rx, json")
             << QStringLiteral("rx") << true
             << QByteArray(
                    "[{\"num\":0,\"phonenum\":\"10086\",\"port\":\"3\","
                    "\"time\":\"2024-05-01 12:00:00\",\"message\":\"a|b%\\r\\nc\\\\d\"},"
                    "{\"num\":1,\"phonenum\":\"+4915\",\"port\":\"12\","
-                   "\"time\":\"2024-04-30 08:05:09\",\"message\":\"x\"}]\n");
+                   "\"time\":\"2024-04-30 08:05:09\",\"message\":\"x\\u001b[2J\\ty\\u0001\"}]\n");
         QTest::newRow("tx, json")
             << QStringLiteral("tx") << true
             << QByteArray(
@@ -290,7 +293,7 @@ private Q_SLOTS:
                    "\"time\":\"2024-05-01 12:00:00\",\"from\":\"EMAIL\","
                    "\"message\":\"a|b%\\r\\nc\\\\d\"},"
                    "{\"num\":1,\"phonenum\":\"+4915\",\"port\":\"12\","
-                   "\"time\":\"2024-04-30 08:05:09\",\"from\":\"---\",\"message\":\"x\"}]\n");
+                   "\"time\":\"2024-04-30 08:05:09\",\"from\":\"---\",\"message\":\"x\\u001b[2J\\ty\\u0001\"}]\n");
     }
     void boxPrintsTheLocalBox() {
         QFETCH(QString, box);
@@ -369,6 +372,80 @@ private Q_SLOTS:
         QCOMPARE(run.out, QByteArray());
         QVERIFY(server.Requests().empty());
         QCOMPARE(dir.ReadBytes(kRxFile), utf8);
+    }
+
+    // While another console has the directory, recv waits for it up to 10 s,
+    // then gives up without touching the box.
+    void aDirectoryInUseIsWaitedForUpToTenSeconds_data() {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("let go after a second") << 1000 << 0;
+        QTest::newRow("held on") << 11000 << 1;
+    }
+    void aDirectoryInUseIsWaitedForUpToTenSeconds() {
+        QFETCH(int, heldMs);
+        QFETCH(int, exitCode);
+        ScriptedServer server;
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"total:1;20240501120000:3:10086:hi|E;\"}");
+        TempWorkDir dir;
+        auto other = std::make_unique<WorkDirLock>(dir.Dir());
+        QString why;
+        QVERIFY(other->Take(std::chrono::milliseconds(0), why));
+        std::thread letGo([&other, heldMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+            other.reset();
+        });
+        QElapsedTimer timer;
+        timer.start();
+
+        const CliRun run = RunAgainst(server.Address(), dir, {QStringLiteral("recv"), QStringLiteral("rx")},
+                                      QStringLiteral("pw"));
+        const qint64 elapsed = timer.elapsed();
+        letGo.join();
+
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0) {
+            QVERIFY2(elapsed >= 900, qPrintable(QString::number(elapsed)));
+            QVERIFY(run.out.contains("10086"));
+            return;
+        }
+        QVERIFY2(elapsed >= 9900 && elapsed < 12000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(run.err, QStringLiteral("%1 is in use by another console (process %2).\n")
+                              .arg(QDir::toNativeSeparators(dir.Dir().absolutePath()))
+                              .arg(QCoreApplication::applicationPid())
+                              .toUtf8());
+        QVERIFY(server.Requests().empty());
+        QVERIFY(!dir.Exists(kRxFile));
+    }
+
+    // A console killed while it held the directory does not keep it.
+    void aLockLeftByAKilledConsoleIsTakenOver() {
+        ScriptedServer slow;
+        slow.Queue({200, "{\"result\":\"ok\",\"content\":\"total:0;\"}", std::chrono::seconds(3), false});
+        ScriptedServer server;
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"total:1;20240501120000:3:10086:hi|E;\"}");
+        TempWorkDir dir;
+        QProcess killed;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VUVOZAZ_PASSWORD"), QStringLiteral("pw"));
+        killed.setProcessEnvironment(env);
+        killed.start(QStringLiteral(VUVOZAZ_CLI_PATH),
+                     {QStringLiteral("--server"), slow.Address(), QStringLiteral("--dir"), dir.Dir().path(),
+                      QStringLiteral("recv"), QStringLiteral("rx")});
+        // Its request has come, so it holds the lock.
+        QVERIFY(slow.WaitForRequests(1, std::chrono::seconds(10)));
+        killed.kill();
+        QVERIFY(killed.waitForFinished(5000));
+        QVERIFY(dir.Exists(QString::fromUtf16(WorkDirLock::kFileName)));
+        QElapsedTimer timer;
+        timer.start();
+
+        const CliRun run = RunAgainst(server.Address(), dir, {QStringLiteral("recv"), QStringLiteral("rx")},
+                                      QStringLiteral("pw"));
+
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(run.out.contains("10086"));
     }
 
     void badUsageExitsTwo_data() {

@@ -3,6 +3,8 @@
 
 #include "app/startup_options.h"
 #include "device/settings_store.h"
+#include "files/work_dir_lock.h"
+#include "temp_work_dir.h"
 
 class StartupOptionsTest : public QObject {
     Q_OBJECT
@@ -92,6 +94,33 @@ private Q_SLOTS:
         QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), printed.constData());
         if (out == "Vuvozaz 1.0\n") QCOMPARE(printed, out);
         QVERIFY2(program.readAllStandardError().contains(err), qPrintable(err));
+    }
+
+    // A second console on a directory in use would overwrite its rows.
+    void aSecondConsoleOnTheSameDirectoryRefusesToStart() {
+        TempWorkDir dir;
+        WorkDirLock first(dir.Dir());
+        QString why;
+        QVERIFY2(first.Take(std::chrono::milliseconds(0), why), qPrintable(why));
+        QProcess second;
+        second.setWorkingDirectory(dir.Dir().path());
+        second.setReadChannel(QProcess::StandardError);
+
+        second.start(QStringLiteral(VUVOZAZ_PATH), {});
+
+        const QByteArray expected = QStringLiteral("vuvozaz: %1 is in use by another console (process %2).\n")
+                                        .arg(QDir::toNativeSeparators(dir.Dir().absolutePath()))
+                                        .arg(QCoreApplication::applicationPid())
+                                        .toUtf8();
+        QByteArray err;
+        QDeadlineTimer deadline(30000);
+        while (!err.contains(expected) && !deadline.hasExpired() && second.waitForReadyRead(1000)) {
+            err += second.readAllStandardError();
+        }
+        // Then it shows the same words in a message box, which nobody answers here.
+        second.kill();
+        second.waitForFinished(5000);
+        QVERIFY2(err.contains(expected), err.constData());
     }
 };
 

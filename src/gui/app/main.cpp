@@ -3,6 +3,7 @@
 
 #include "api/http_transport.h"
 #include "api/local_clock.h"
+#include "files/work_dir_lock.h"
 #include "message_box_notifier.h"
 #include "session.h"
 #include "startup_options.h"
@@ -45,6 +46,14 @@ int main(int argc, char* argv[]) {
 
     MessageBoxNotifier notifier;
     Session session(QDir::current(), SystemLocalTime, notifier);
+    // One console per working directory, for as long as it runs: a second
+    // one would overwrite the first one's rows.
+    WorkDirLock lock(session.WorkDir());
+    if (QString why; !lock.Take(std::chrono::milliseconds(0), why)) {
+        Print(stderr, QStringLiteral("vuvozaz: %1\n").arg(why));
+        notifier.Notify(why);
+        return 1;
+    }
     ApplyStartupOptions(options, session.Settings());
     return app.Run(session);
 }
