@@ -198,6 +198,32 @@ private Q_SLOTS:
         QCOMPARE(console.RunLog(), QByteArray());
     }
 
+    // Recording a task never waits for the poller's exchange, and a slot
+    // recorded anew meanwhile keeps its new task: the late answer was about
+    // the old one.
+    void recordingDoesNotWaitForAnExchange() {
+        ScriptedServer server;
+        server.Queue({200, Reply("taskid:3:1:0;1:10086:3"), 2s, false});
+        server.QueueBody(Reply("taskid:3:1:0;1:555:1"));
+        Console console(server.Address());
+        console.session.Tasks().RecordTask(3, QStringLiteral("10086"), QStringLiteral("old"), console.session.Clock());
+        ResultPoller poller(console.session);
+        poller.Start();
+        QVERIFY(server.WaitForRequests(1, 5s));
+        QElapsedTimer timer;
+        timer.start();
+
+        console.session.Tasks().RecordTask(3, QStringLiteral("555"), QStringLiteral("new"), console.session.Clock());
+
+        QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(server.WaitForRequests(2, 10s));
+        const SendTaskSlot slot = console.SlotCopy(3, 0);
+        QCOMPARE(slot.state, SlotState::Sending);
+        QCOMPARE(slot.phoneNum, QStringLiteral("555"));
+        QCOMPARE(slot.message, QStringLiteral("new"));
+        QCOMPARE(server.Requests()[1].body, std::string("{\"event\":\"querytxsms\",\"taskid\":\"3\",\"num\":\"555\"}"));
+    }
+
     void runningPollerFinishesASlot() {
         ScriptedServer server;
         server.QueueBody(Reply("taskid:1:1:0;1:10086:3"));

@@ -34,9 +34,9 @@ void DeviceConnection::Connect() {
 
 int DeviceConnection::QueryPortStatus() {
     const ExchangeOutcome outcome =
-        PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
-                  requests::GetPortInfo());
-    if (outcome.result != 0) {
+        Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
+                 requests::GetPortInfo());
+    if (!outcome.Replied()) {
         if (++pollFailures_ == kFailuresBeforeLost) {
             // Stopped before the message: its modal loop must not poll again.
             pollTimer_.stop();
@@ -47,15 +47,14 @@ int DeviceConnection::QueryPortStatus() {
         return -1;
     }
     pollFailures_ = 0;
-    const std::optional<QString> content = CheckedContent(outcome, session_.Log());
-    if (!content) {
+    if (!outcome.Accepted()) {
         session_.Ports().connected = false;
         portList_.MarkAllUnknown();
         return -1;
     }
     PortStatus& ports = session_.Ports();
     ports.connected = true;
-    ports.portCount = ReadPortInfo(*content, ports.portState);
+    ports.portCount = ReadPortInfo(outcome.content, ports.portState);
     const int rows = std::min<int>(ports.portCount, kMaxPorts);
     portList_.ResetPorts(rows);
     for (int row = 0; row < rows; ++row) portList_.SetState(row, PortStateText(ports.portState[size_t(row)]));

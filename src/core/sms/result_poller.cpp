@@ -1,6 +1,7 @@
 #include "result_poller.h"
 
 #include <chrono>
+#include <vector>
 
 #include "api/device_exchange.h"
 #include "session.h"
@@ -33,6 +34,28 @@ PollVerdict ReadResults(const QString& content, SendTaskSlot& slot) {
     return PollVerdict::Final;
 }
 
+// A slot to ask the gateway about, as it stood when the pass began.
+struct PendingSlot {
+    int taskId = 0;
+    int position = 0;
+    QString phoneNum;
+    std::uint32_t recording = 0;
+};
+
+std::vector<PendingSlot> PendingSlots(SendTaskTable& table) {
+    std::lock_guard guard(table.Lock());
+    std::vector<PendingSlot> pending;
+    for (int taskId = 0; taskId < kTaskIds; ++taskId) {
+        for (int position = 0; position < kNumbersPerTask; ++position) {
+            const SendTaskSlot& slot = table.Slot(taskId, position);
+            if (slot.state == SlotState::Sending) {
+                pending.push_back({taskId, position, slot.phoneNum, slot.recording});
+            }
+        }
+    }
+    return pending;
+}
+
 }  // namespace
 
 ResultPoller::ResultPoller(Session& session) : session_(session) {}
@@ -63,46 +86,46 @@ bool ResultPoller::PastDeadline() const {
 
 void ResultPoller::RunPass() {
     SendTaskTable& table = session_.Tasks();
-    std::lock_guard guard(table.Lock());
-    for (int taskId = 0; taskId < kTaskIds; ++taskId) {
-        for (int position = 0; position < kNumbersPerTask; ++position) {
-            SendTaskSlot& slot = table.Slot(taskId, position);
-            if (slot.state != SlotState::Sending) continue;
+    // The table is held to read and to write slots, never while the gateway
+    // is asked: recording a task never waits for an exchange.
+    for (const PendingSlot& pending : PendingSlots(table)) {
+        ExchangeLimits limits{&stopping_};
+        if (deadline_) {
+            using std::chrono::milliseconds;
+            const milliseconds left =
+                std::chrono::ceil<milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+            if (left <= milliseconds(0)) return;
+            limits.total = std::min(limits.total, left);
+        }
+        const ExchangeOutcome outcome =
+            Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
+                     requests::QueryTxSms(pending.taskId, pending.phoneNum), limits);
+        // An exchange cut short by shutdown or the deadline says nothing about the slot.
+        if (stopping_ || PastDeadline()) return;
 
-            ExchangeLimits limits{&stopping_};
-            if (deadline_) {
-                using std::chrono::milliseconds;
-                const milliseconds left =
-                    std::chrono::ceil<milliseconds>(*deadline_ - std::chrono::steady_clock::now());
-                if (left <= milliseconds(0)) return;
-                limits.total = std::min(limits.total, left);
-            }
-            const ExchangeOutcome outcome =
-                PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
-                          requests::QueryTxSms(taskId, slot.phoneNum), limits);
-            // An exchange cut short by shutdown or the deadline says nothing about the slot.
-            if (stopping_ || PastDeadline()) return;
-            if (outcome.result != 0) {
-                // No reply at all: the result may still come, so the slot is
-                // asked again next pass; its run of failures is logged once.
-                if (!slot.postFailing) session_.Log().WriteRunLog(Text(kResultPostErrorLog));
-                slot.postFailing = true;
-                continue;
-            }
-            slot.postFailing = false;
-            const std::optional<QString> content = CheckedContent(outcome, session_.Log());
-            if (!content) {
+        std::lock_guard guard(table.Lock());
+        SendTaskSlot& slot = table.Slot(pending.taskId, pending.position);
+        // Recorded anew while the gateway was asked: the answer was about the old task.
+        if (slot.state != SlotState::Sending || slot.recording != pending.recording) continue;
+        if (!outcome.Replied()) {
+            // No reply at all: the result may still come, so the slot is
+            // asked again next pass; its run of failures is logged once.
+            if (!slot.postFailing) session_.Log().WriteRunLog(Text(kResultPostErrorLog));
+            slot.postFailing = true;
+            continue;
+        }
+        slot.postFailing = false;
+        if (!outcome.Accepted()) {
+            slot.state = SlotState::Failed;
+            continue;
+        }
+        switch (ReadResults(outcome.content, slot)) {
+            case PollVerdict::Pending: break;
+            case PollVerdict::NoResult:
                 slot.state = SlotState::Failed;
-                continue;
-            }
-            switch (ReadResults(*content, slot)) {
-                case PollVerdict::Pending: break;
-                case PollVerdict::NoResult:
-                    slot.state = SlotState::Failed;
-                    session_.Log().WriteRunLog(Text(kResultNoResultLog));
-                    break;
-                case PollVerdict::Final: slot.state = SlotState::Sended; break;
-            }
+                session_.Log().WriteRunLog(Text(kResultNoResultLog));
+                break;
+            case PollVerdict::Final: slot.state = SlotState::Sended; break;
         }
     }
 }

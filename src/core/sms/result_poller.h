@@ -9,10 +9,11 @@
 
 class Session;
 
-// Get_SendSMSResult: the one background thread. Every second it takes the
-// send-task lock for a whole pass and asks the gateway about every slot that
-// is still sending. Stops (and joins) within a second when destroyed, even in
-// the middle of an exchange.
+// Get_SendSMSResult: the one background thread. Every second it asks the
+// gateway about every slot that is still sending, holding the send-task lock
+// only to read a slot's task and number and to write its answer back (and
+// only if the slot was not recorded anew meanwhile). Stops (and joins)
+// within a second when destroyed, even in the middle of an exchange.
 class ResultPoller {
 public:
     static constexpr int kPauseMs = 1000;

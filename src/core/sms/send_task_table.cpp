@@ -30,5 +30,6 @@ void SendTaskTable::RecordTask(int taskId, const QString& numbersText, const QSt
         slot.sendTime = sendTime;
         slot.state = SlotState::Sending;
         slot.postFailing = false;
+        ++slot.recording;
     }
 }

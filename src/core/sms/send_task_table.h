@@ -33,6 +33,9 @@ struct SendTaskSlot {
     // The last poll of this slot got no reply at all; its run of failures has
     // been logged once.
     bool postFailing = false;
+    // Counts the recordings of this slot, so that a poll answered after the
+    // slot was recorded anew is not taken for the new task.
+    std::uint32_t recording = 0;
 };
 
 class SendTaskTable {

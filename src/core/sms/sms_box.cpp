@@ -232,17 +232,16 @@ bool SmsBox::Receive() {
 
 bool SmsBox::Fetch(const QString& beginTime) {
     const ExchangeOutcome outcome =
-        PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
-                  kind_.queryRequest(beginTime));
-    if (outcome.result != 0) {
+        Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
+                 kind_.queryRequest(beginTime));
+    if (!outcome.Replied()) {
         session_.Log().WriteRunLog(Text(kRecvSmsPostErrorLog));
         return false;
     }
-    const std::optional<QString> content = CheckedContent(outcome, session_.Log());
-    if (!content) return false;
-    const qsizetype prefixEnd = content->indexOf(u';');
+    if (!outcome.Accepted()) return false;
+    const qsizetype prefixEnd = outcome.content.indexOf(u';');
     if (prefixEnd < 0) return true;
-    return AddRecords(QStringView(*content).sliced(prefixEnd + 1), beginTime);
+    return AddRecords(QStringView(outcome.content).sliced(prefixEnd + 1), beginTime);
 }
 
 bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {

@@ -158,18 +158,17 @@ bool UssdBox::FetchRecords() {
 
 bool UssdBox::Fetch(const QString& beginTime) {
     const ExchangeOutcome outcome =
-        PostEvent(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
-                  requests::RxUssdSince(port_, beginTime));
-    if (outcome.result != 0) {
+        Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
+                 requests::RxUssdSince(port_, beginTime));
+    if (!outcome.Replied()) {
         session_.Log().WriteRunLog(Text(kRecvUssdPostErrorLog));
         session_.Notify().Notify(Text(kPostErrorMessage));
         return false;
     }
-    const std::optional<QString> content = CheckedContent(outcome, session_.Log());
-    if (!content) return false;
-    const qsizetype headEnd = content->indexOf(u';');
+    if (!outcome.Accepted()) return false;
+    const qsizetype headEnd = outcome.content.indexOf(u';');
     if (headEnd < 0) return true;
-    return AddRecords(QStringView(*content).sliced(headEnd + 1), beginTime);
+    return AddRecords(QStringView(outcome.content).sliced(headEnd + 1), beginTime);
 }
 
 bool UssdBox::AddRecords(QStringView rest, const QString& beginTime) {
