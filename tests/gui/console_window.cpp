@@ -28,6 +28,13 @@ void ConsoleWindow::Press(const QString& caption) {
 void ConsoleWindow::ConnectTo(const ScriptedServer& server) {
     dialogs.Queue(AnswerSystemSet(server.Address(), QString(), QStringLiteral("pw")));
     Press(QStringLiteral("system"));
+    WaitForConnect();
+}
+
+void ConsoleWindow::WaitForConnect() {
+    // The connect's query waits off the window's thread; its outcome comes
+    // back through the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Connection().Connecting(), 60000);
 }
 
 QStringList ConsoleWindow::PortRows() const {

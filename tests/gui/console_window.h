@@ -24,6 +24,8 @@ struct ConsoleWindow {
     // Connects through "system" to `server`, which has its reply queued,
     // keeping the default user name and typing a password.
     void ConnectTo(const ScriptedServer& server);
+    // Until the connect that "system" started has its answer.
+    void WaitForConnect();
     // The port list as the operator reads it, one "port state" text per row.
     QStringList PortRows() const;
 

@@ -1,6 +1,7 @@
 #include "device_connection.h"
 
 #include "api/device_exchange.h"
+#include "api/exchange_queue.h"
 #include "device/device_messages.h"
 #include "device/port_info_reply.h"
 #include "session.h"
@@ -9,7 +10,7 @@
 DeviceConnection::DeviceConnection(Session& session, QObject* parent)
     : QObject(parent), session_(session), portList_(this) {
     pollTimer_.setInterval(kPollIntervalMs);
-    connect(&pollTimer_, &QTimer::timeout, this, [this] { QueryPortStatus(); });
+    connect(&pollTimer_, &QTimer::timeout, this, &DeviceConnection::Poll);
 }
 
 void DeviceConnection::Connect() {
@@ -17,8 +18,13 @@ void DeviceConnection::Connect() {
     if (settings.serverIp.isEmpty()) return session_.Notify().Notify(Text(kSetServerIpMessage));
     if (settings.userName.isEmpty()) return session_.Notify().Notify(Text(kSetUserNameMessage));
     if (settings.password.isEmpty()) return session_.Notify().Notify(Text(kSetPasswordMessage));
+    connecting_ = true;
+    StartQuery([this](int result) { FinishConnect(result); });
+}
 
-    if (QueryPortStatus() != 0) {
+void DeviceConnection::FinishConnect(int result) {
+    connecting_ = false;
+    if (result != 0) {
         session_.Ports().connected = false;
         // A timer from an earlier connect keeps polling.
         session_.Notify().Notify(Text(kConnectFailedMessage));
@@ -28,18 +34,47 @@ void DeviceConnection::Connect() {
         session_.Ports().connected = true;
         pollTimer_.start();
         pollFailures_ = 0;
+        lostAt_ = QTime();
     }
+    Q_EMIT StatusChanged();
     Q_EMIT ConnectAttempted();
 }
 
+void DeviceConnection::Poll() {
+    // A poll still waiting for its reply is not asked again on top of it.
+    if (waiting_) return;
+    StartQuery([](int) {});
+}
+
 int DeviceConnection::QueryPortStatus() {
-    const ExchangeOutcome outcome =
-        Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
-                 requests::GetPortInfo());
+    return ApplyPortStatus(Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
+                                    requests::GetPortInfo()));
+}
+
+void DeviceConnection::StartQuery(const std::function<void(int)>& then) {
+    if (!queue_) return then(QueryPortStatus());
+    waiting_ = true;
+    waited_.start();
+    Q_EMIT StatusChanged();
+    queue_->Run(
+        this,
+        [settings = session_.Settings().Snapshot(), &log = session_.Log()](const ExchangeLimits& limits) {
+            return Exchange(settings, log, Endpoint::QueryInfo, requests::GetPortInfo(), limits);
+        },
+        [this, then](const ExchangeOutcome& outcome) {
+            waiting_ = false;
+            then(ApplyPortStatus(outcome));
+            Q_EMIT StatusChanged();
+        });
+}
+
+int DeviceConnection::ApplyPortStatus(const ExchangeOutcome& outcome) {
+    failure_ = outcome.Reason();
     if (!outcome.Replied()) {
         if (++pollFailures_ == kFailuresBeforeLost) {
             // Stopped before the message: its modal loop must not poll again.
             pollTimer_.stop();
+            lostAt_ = QTime::currentTime();
             session_.Notify().Notify(Text(kConnectionLostMessage));
         }
         portList_.MarkAllUnknown();
@@ -55,8 +90,26 @@ int DeviceConnection::QueryPortStatus() {
     PortStatus& ports = session_.Ports();
     ports.connected = true;
     ports.portCount = ReadPortInfo(outcome.content, ports.portState);
+    connectedTo_ = session_.Settings().Snapshot().serverIp;
+    lastPoll_ = QTime::currentTime();
     const int rows = std::min<int>(ports.portCount, kMaxPorts);
     portList_.ResetPorts(rows);
     for (int row = 0; row < rows; ++row) portList_.SetState(row, PortStateText(ports.portState[size_t(row)]));
     return 0;
+}
+
+QString DeviceConnection::StatusText() const {
+    const QString seconds = QString::number(waited_.isValid() ? waited_.elapsed() / 1000 : 0);
+    if (waiting_ && connecting_) return Text(kConnectingStatus).arg(seconds);
+    if (waiting_) return Text(kPollingStatus).arg(seconds);
+    if (lostAt_.isValid()) {
+        return Text(kLostStatus).arg(lostAt_.toString(QStringLiteral("hh:mm:ss")), failure_);
+    }
+    if (session_.Ports().connected) {
+        return Text(kConnectedStatus)
+            .arg(connectedTo_)
+            .arg(session_.Ports().portCount)
+            .arg(lastPoll_.toString(QStringLiteral("hh:mm:ss")));
+    }
+    return failure_.isEmpty() ? Text(kNotConnectedStatus) : Text(kNotConnectedBecauseStatus).arg(failure_);
 }

@@ -90,18 +90,23 @@ void ResultPoller::RunPass() {
     // is asked: recording a task never waits for an exchange.
     for (const PendingSlot& pending : PendingSlots(table)) {
         ExchangeLimits limits{&stopping_};
+        bool cutAtDeadline = false;
         if (deadline_) {
             using std::chrono::milliseconds;
             const milliseconds left =
                 std::chrono::ceil<milliseconds>(*deadline_ - std::chrono::steady_clock::now());
             if (left <= milliseconds(0)) return;
+            cutAtDeadline = left < limits.total;
             limits.total = std::min(limits.total, left);
         }
         const ExchangeOutcome outcome =
             Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
                      requests::QueryTxSms(pending.taskId, pending.phoneNum), limits);
-        // An exchange cut short by shutdown or the deadline says nothing about the slot.
-        if (stopping_ || PastDeadline()) return;
+        // An exchange cut short by shutdown or the deadline says nothing about
+        // the slot (libcurl's clock may end it a moment before ours says so).
+        if (stopping_ || PastDeadline() || (cutAtDeadline && outcome.failure == ExchangeFailure::TimedOut)) {
+            return;
+        }
 
         std::lock_guard guard(table.Lock());
         SendTaskSlot& slot = table.Slot(pending.taskId, pending.position);

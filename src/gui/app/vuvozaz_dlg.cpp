@@ -14,6 +14,7 @@
 #include "about_dlg.h"
 #include "app_icon.h"
 #include "connection_check.h"
+#include "connection_status_line.h"
 #include "label_for.h"
 #include "modal_runner.h"
 #include "session.h"
@@ -64,9 +65,10 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), connection_(session) {
     setWindowTitle(Text(kAppName));
     setWindowIcon(AppIcon());
+    connection_.UseQueue(&exchanges_);
 
     auto* commands = new QHBoxLayout;
-    AddCommand(commands, kSystemButton, &CVuvozazDlg::OnSystem);
+    systemButton_ = AddCommand(commands, kSystemButton, &CVuvozazDlg::OnSystem);
     AddCommand(commands, kSendSmsButton, &CVuvozazDlg::OnSendSms);
     AddCommand(commands, kSendUssdButton, &CVuvozazDlg::OnSendUssd);
     AddCommand(commands, kDeleteSmsButton, &CVuvozazDlg::OnDeleteSms);
@@ -94,6 +96,8 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commands);
     layout->addLayout(body, 1);
+    layout->addWidget(new ConnectionStatusLine(connection_, exchanges_));
+    connect(&connection_, &DeviceConnection::StatusChanged, this, &CVuvozazDlg::FollowConnection);
 
     auto* about = new QAction(Text(kAboutMenuItem), this);
     about->setShortcut(QKeySequence(Qt::Key_F1));
@@ -114,11 +118,19 @@ void CVuvozazDlg::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void CVuvozazDlg::AddCommand(QHBoxLayout* row, const char16_t* caption,
-                             void (CVuvozazDlg::*handler)()) {
+QPushButton* CVuvozazDlg::AddCommand(QHBoxLayout* row, const char16_t* caption,
+                                     void (CVuvozazDlg::*handler)()) {
     auto* button = new QPushButton(Text(caption));
     connect(button, &QPushButton::clicked, this, handler);
     row->addWidget(button);
+    return button;
+}
+
+void CVuvozazDlg::FollowConnection() {
+    // No second connect on top of one that waits.
+    systemButton_->setEnabled(!connection_.Connecting());
+    setWindowTitle(session_.Ports().connected ? Text(kAppName) + QStringLiteral(" - ") + connection_.ConnectedTo()
+                                              : Text(kAppName));
 }
 
 template <class Page>

@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
+#include "api/exchange_queue.h"
 #include "device/device_connection.h"
 
 class QHBoxLayout;
+class QPushButton;
 class QTabWidget;
 class Session;
 
@@ -22,7 +24,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void AddCommand(QHBoxLayout* row, const char16_t* caption, void (CVuvozazDlg::*handler)());
+    QPushButton* AddCommand(QHBoxLayout* row, const char16_t* caption, void (CVuvozazDlg::*handler)());
+    // The title names the gateway once connected; "system" waits while a connect does.
+    void FollowConnection();
     template <class Page>
     Page* AddPage(Page* page, const char16_t* caption);
 
@@ -37,6 +41,9 @@ private:
     void ShowAbout();
 
     Session& session_;
+    // The window's exchanges wait here, never on the window's thread.
+    ExchangeQueue exchanges_;
     DeviceConnection connection_;
     QTabWidget* tabs_;
+    QPushButton* systemButton_;
 };

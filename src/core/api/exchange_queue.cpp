@@ -1,0 +1,63 @@
+#include "exchange_queue.h"
+
+ExchangeQueue::ExchangeQueue() : receiver_(std::make_unique<QObject>()), thread_([this] { Serve(); }) {}
+
+void ExchangeQueue::HandBack(Job job, ExchangeOutcome outcome) {
+    // Through an object of the asking thread, which checks there (where it
+    // could be deleted) that the context still lives.
+    QMetaObject::invokeMethod(
+        receiver_.get(),
+        [context = std::move(job.context), done = std::move(job.done), outcome = std::move(outcome)] {
+            if (context) done(outcome);
+        },
+        Qt::QueuedConnection);
+}
+
+ExchangeQueue::~ExchangeQueue() {
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    Cancel();
+    wake_.notify_all();
+    thread_.join();
+}
+
+void ExchangeQueue::Run(QObject* context, Work work, Done done) {
+    {
+        std::lock_guard guard(lock_);
+        waiting_.push_back({context, std::move(work), std::move(done)});
+    }
+    wake_.notify_all();
+}
+
+void ExchangeQueue::Cancel() {
+    std::lock_guard guard(lock_);
+    if (runningAbort_) *runningAbort_ = true;
+    for (Job& job : waiting_) *job.abort = true;
+}
+
+void ExchangeQueue::Serve() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock guard(lock_);
+            wake_.wait(guard, [this] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            job = std::move(waiting_.front());
+            waiting_.pop_front();
+            runningAbort_ = job.abort;
+        }
+        ExchangeOutcome outcome;
+        if (*job.abort) {
+            outcome.failure = ExchangeFailure::Cancelled;
+        } else {
+            outcome = job.work(ExchangeLimits{job.abort.get()});
+        }
+        {
+            std::lock_guard guard(lock_);
+            runningAbort_.reset();
+        }
+        HandBack(std::move(job), std::move(outcome));
+    }
+}

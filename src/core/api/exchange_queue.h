@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "api/device_exchange.h"
+
+// Where the window's exchanges wait: one thread that runs them one at a time,
+// in the order asked (so the gateway sees what a blocking console would
+// send), and hands each outcome back on the thread of the object that asked,
+// through its event loop. Nothing the operator sees is touched here.
+class ExchangeQueue {
+public:
+    // The exchange itself, run on the queue's thread within `limits`.
+    using Work = std::function<ExchangeOutcome(const ExchangeLimits& limits)>;
+    // What to do with its outcome, run on `context`'s thread; dropped when
+    // `context` is gone by then.
+    using Done = std::function<void(const ExchangeOutcome& outcome)>;
+
+    ExchangeQueue();
+    // Cancels what is running or waiting and returns within about a second.
+    ~ExchangeQueue();
+    ExchangeQueue(const ExchangeQueue&) = delete;
+    ExchangeQueue& operator=(const ExchangeQueue&) = delete;
+
+    void Run(QObject* context, Work work, Done done);
+    // Ends the exchange running (through its abort flag) and every one still
+    // waiting: each comes back as cancelled.
+    void Cancel();
+
+private:
+    struct Job {
+        QPointer<QObject> context;
+        Work work;
+        Done done;
+        std::shared_ptr<std::atomic<bool>> abort = std::make_shared<std::atomic<bool>>(false);
+    };
+
+    void Serve();
+    void HandBack(Job job, ExchangeOutcome outcome);
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Job> waiting_;
+    std::shared_ptr<std::atomic<bool>> runningAbort_;
+    bool stopping_ = false;
+    // Lives on the thread that made the queue; outcomes come back through it.
+    std::unique_ptr<QObject> receiver_;
+    std::thread thread_;
+};

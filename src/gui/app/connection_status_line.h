@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class DeviceConnection;
+class ExchangeQueue;
+class QLabel;
+class QPushButton;
+
+// The line at the bottom of the main window: the connection, or what waits
+// for the gateway and for how long, with "Cancel" to end the wait.
+class ConnectionStatusLine : public QWidget {
+    Q_OBJECT
+
+public:
+    ConnectionStatusLine(DeviceConnection& connection, ExchangeQueue& exchanges,
+                         QWidget* parent = nullptr);
+
+private:
+    void Show();
+
+    DeviceConnection& connection_;
+    QLabel* text_;
+    QPushButton* cancel_;
+    // Counts the seconds of a wait.
+    QTimer ticker_;
+};
