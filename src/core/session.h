@@ -11,6 +11,8 @@
 #include "notifier.h"
 #include "sms/send_task_table.h"
 
+class ExchangeQueue;
+
 // Everything one console holds while it runs; the window, the command line
 // and each test make their own.
 class Session {
@@ -32,6 +34,10 @@ public:
     // What the test console sent last; empty until it has sent.
     QString& LastTestUrl() { return lastTestUrl_; }
     QString& LastTestEvent() { return lastTestEvent_; }
+    // Where the operations' exchanges wait: the window's queue while the
+    // window lives; none (each exchange made on the spot) for the command line.
+    ExchangeQueue* Exchanges() const { return exchanges_; }
+    void UseExchanges(ExchangeQueue* exchanges) { exchanges_ = exchanges; }
 
 private:
     const QDir workDir_;
@@ -44,4 +50,5 @@ private:
     std::uint8_t ussdPort_ = 0;
     QString lastTestUrl_;
     QString lastTestEvent_;
+    ExchangeQueue* exchanges_ = nullptr;
 };

@@ -90,3 +90,6 @@ inline constexpr char16_t kTestCaption[] = u"test";
 inline constexpr char16_t kTestResultCaption[] = u"test result";
 inline constexpr char16_t kTestUrlLabel[] = u"curl :";
 inline constexpr char16_t kTestEventLabel[] = u"event :";
+
+// The status line while an exchange waits: what, and for how many seconds.
+inline constexpr char16_t kWaitStatus[] = u"%1\u2026 %2 s";

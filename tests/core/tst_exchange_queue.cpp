@@ -17,7 +17,7 @@ void Ask(ExchangeQueue& queue, QObject& context, const ScriptedServer& server, R
     ConnectionSettings settings;
     settings.serverIp = server.Address();
     queue.Run(
-        &context,
+        &context, QStringLiteral("Asking"),
         [settings, &log](const ExchangeLimits& limits) {
             return Exchange(settings, log, Endpoint::QueryInfo, QStringLiteral("{}"), limits);
         },
@@ -46,7 +46,10 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) Ask(queue, context, server, console.session.Log(), failures);
         QVERIFY(failures.empty());  // nothing comes back before the event loop runs
 
+        QTRY_VERIFY(queue.Current().has_value());
+        QCOMPARE(queue.Current()->what, QStringLiteral("Asking"));
         QTRY_COMPARE_WITH_TIMEOUT(failures.size(), size_t(3), 10000);
+        QVERIFY(!queue.Current().has_value());
         QCOMPARE(failures, (std::vector<ExchangeFailure>{ExchangeFailure::None, ExchangeFailure::Rejected,
                                                          ExchangeFailure::None}));
         QCOMPARE(server.Requests().size(), size_t(3));

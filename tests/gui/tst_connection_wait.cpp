@@ -65,7 +65,8 @@ private Q_SLOTS:
 
         QVERIFY(console.window.Connection().Connecting());
         QVERIFY(!system->isEnabled());
-        QVERIFY2(StatusText(console).startsWith(QStringLiteral("Connecting\u2026 ")), qPrintable(StatusText(console)));
+        // The status line follows within half a second.
+        QTRY_VERIFY2(StatusText(console).startsWith(QStringLiteral("Connecting\u2026 ")), qPrintable(StatusText(console)));
         QVERIFY(StatusCancel(console) && StatusCancel(console)->isVisible());
         console.Press(QStringLiteral("system"));  // disabled: no second dialog, no second connect
         StallMeter meter;
@@ -132,8 +133,8 @@ private Q_SLOTS:
 
         connection.Poll();
         QVERIFY(connection.Waiting());
-        QVERIFY2(StatusText(console).startsWith(QStringLiteral("Asking the port states\u2026 ")),
-                 qPrintable(StatusText(console)));
+        QTRY_VERIFY2(StatusText(console).startsWith(QStringLiteral("Asking the port states\u2026 ")),
+                     qPrintable(StatusText(console)));
         connection.Poll();
         QTRY_VERIFY_WITH_TIMEOUT(!connection.Waiting(), 10000);
 

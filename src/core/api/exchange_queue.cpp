@@ -23,12 +23,17 @@ ExchangeQueue::~ExchangeQueue() {
     thread_.join();
 }
 
-void ExchangeQueue::Run(QObject* context, Work work, Done done) {
+void ExchangeQueue::Run(QObject* context, const QString& what, Work work, Done done) {
     {
         std::lock_guard guard(lock_);
-        waiting_.push_back({context, std::move(work), std::move(done)});
+        waiting_.push_back({context, what, std::move(work), std::move(done)});
     }
     wake_.notify_all();
+}
+
+std::optional<ExchangeQueue::Wait> ExchangeQueue::Current() const {
+    std::lock_guard guard(lock_);
+    return running_;
 }
 
 void ExchangeQueue::Cancel() {
@@ -47,6 +52,7 @@ void ExchangeQueue::Serve() {
             job = std::move(waiting_.front());
             waiting_.pop_front();
             runningAbort_ = job.abort;
+            running_ = Wait{job.what, std::chrono::steady_clock::now()};
         }
         ExchangeOutcome outcome;
         if (*job.abort) {
@@ -57,6 +63,7 @@ void ExchangeQueue::Serve() {
         {
             std::lock_guard guard(lock_);
             runningAbort_.reset();
+            running_.reset();
         }
         HandBack(std::move(job), std::move(outcome));
     }

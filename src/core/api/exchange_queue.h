@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "api/device_exchange.h"
@@ -29,7 +31,15 @@ public:
     ExchangeQueue(const ExchangeQueue&) = delete;
     ExchangeQueue& operator=(const ExchangeQueue&) = delete;
 
-    void Run(QObject* context, Work work, Done done);
+    // `what` says in a few words what waits ("Receiving SMS").
+    void Run(QObject* context, const QString& what, Work work, Done done);
+
+    // What waits now, and since when; nothing when nothing does.
+    struct Wait {
+        QString what;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::optional<Wait> Current() const;
     // Ends the exchange running (through its abort flag) and every one still
     // waiting: each comes back as cancelled.
     void Cancel();
@@ -37,6 +47,7 @@ public:
 private:
     struct Job {
         QPointer<QObject> context;
+        QString what;
         Work work;
         Done done;
         std::shared_ptr<std::atomic<bool>> abort = std::make_shared<std::atomic<bool>>(false);
@@ -45,10 +56,11 @@ private:
     void Serve();
     void HandBack(Job job, ExchangeOutcome outcome);
 
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::condition_variable wake_;
     std::deque<Job> waiting_;
     std::shared_ptr<std::atomic<bool>> runningAbort_;
+    std::optional<Wait> running_;
     bool stopping_ = false;
     // Lives on the thread that made the queue; outcomes come back through it.
     std::unique_ptr<QObject> receiver_;

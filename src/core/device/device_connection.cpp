@@ -1,10 +1,10 @@
 #include "device_connection.h"
 
 #include "api/device_exchange.h"
-#include "api/exchange_queue.h"
 #include "device/device_messages.h"
 #include "device/port_info_reply.h"
 #include "session.h"
+#include "session_exchange.h"
 #include "text/fixed_text.h"
 
 DeviceConnection::DeviceConnection(Session& session, QObject* parent)
@@ -52,20 +52,14 @@ int DeviceConnection::QueryPortStatus() {
 }
 
 void DeviceConnection::StartQuery(const std::function<void(int)>& then) {
-    if (!queue_) return then(QueryPortStatus());
     waiting_ = true;
-    waited_.start();
     Q_EMIT StatusChanged();
-    queue_->Run(
-        this,
-        [settings = session_.Settings().Snapshot(), &log = session_.Log()](const ExchangeLimits& limits) {
-            return Exchange(settings, log, Endpoint::QueryInfo, requests::GetPortInfo(), limits);
-        },
-        [this, then](const ExchangeOutcome& outcome) {
-            waiting_ = false;
-            then(ApplyPortStatus(outcome));
-            Q_EMIT StatusChanged();
-        });
+    RunExchange(session_, this, Text(connecting_ ? kConnectingWait : kPollingWait), Endpoint::QueryInfo,
+                requests::GetPortInfo(), [this, then](const ExchangeOutcome& outcome) {
+                    waiting_ = false;
+                    then(ApplyPortStatus(outcome));
+                    Q_EMIT StatusChanged();
+                });
 }
 
 int DeviceConnection::ApplyPortStatus(const ExchangeOutcome& outcome) {
@@ -99,9 +93,6 @@ int DeviceConnection::ApplyPortStatus(const ExchangeOutcome& outcome) {
 }
 
 QString DeviceConnection::StatusText() const {
-    const QString seconds = QString::number(waited_.isValid() ? waited_.elapsed() / 1000 : 0);
-    if (waiting_ && connecting_) return Text(kConnectingStatus).arg(seconds);
-    if (waiting_) return Text(kPollingStatus).arg(seconds);
     if (lostAt_.isValid()) {
         return Text(kLostStatus).arg(lostAt_.toString(QStringLiteral("hh:mm:ss")), failure_);
     }

@@ -1,22 +1,20 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
 
 #include "device/port_list_model.h"
 
-class ExchangeQueue;
 struct ExchangeOutcome;
 class Session;
 
 // Connecting to the gateway and keeping the port states fresh: one
 // getportinfo at connect, then one every 8 seconds while polling. Runs on the
-// user-interface thread. Given an exchange queue (the window's), its queries
-// wait there and it goes on when the outcome comes back; without one (the
-// command line, the tests) each query is made on the spot.
+// user-interface thread. With the session's exchange queue (the window's),
+// its queries wait there and it goes on when the outcome comes back; without
+// one (the command line, the core tests) each query is made on the spot.
 class DeviceConnection : public QObject {
     Q_OBJECT
 
@@ -25,8 +23,6 @@ public:
     static constexpr int kFailuresBeforeLost = 5;
 
     explicit DeviceConnection(Session& session, QObject* parent = nullptr);
-
-    void UseQueue(ExchangeQueue* queue) { queue_ = queue; }
 
     // Everything after the settings dialog closed with OK: the empty-setting
     // checks, the first query, the messages and the poll timer.
@@ -46,9 +42,8 @@ public:
     bool Waiting() const { return waiting_; }
     // The gateway's address as it was at the last good reply.
     const QString& ConnectedTo() const { return connectedTo_; }
-    // The connection in a line: what waits and for how long, or "Connected
-    // to ADDR · N ports · last poll hh:mm:ss", "Not connected[: why]",
-    // "Connection lost at hh:mm:ss: why".
+    // The connection in a line: "Connected to ADDR · N ports · last poll
+    // hh:mm:ss", "Not connected[: why]" or "Connection lost at hh:mm:ss: why".
     QString StatusText() const;
 
 Q_SIGNALS:
@@ -66,13 +61,11 @@ private:
     void FinishConnect(int result);
 
     Session& session_;
-    ExchangeQueue* queue_ = nullptr;
     PortListModel portList_;
     QTimer pollTimer_;
     int pollFailures_ = 0;
     bool connecting_ = false;
     bool waiting_ = false;
-    QElapsedTimer waited_;
     QString connectedTo_;   // the address of the last good reply
     QTime lastPoll_;        // when it came
     QString failure_;       // why the last query failed, in a few words

@@ -13,8 +13,8 @@ inline constexpr char16_t kConnectionLostMessage[] = u"Lost connection with the 
 inline constexpr char16_t kPortInfoPostErrorLog[] = u"post error in Get_DeviceInfo!\r\n";
 
 // The connection's status line. %1, %2, ... are filled in with QString::arg.
-inline constexpr char16_t kConnectingStatus[] = u"Connecting\u2026 %1 s";
-inline constexpr char16_t kPollingStatus[] = u"Asking the port states\u2026 %1 s";
+inline constexpr char16_t kConnectingWait[] = u"Connecting";
+inline constexpr char16_t kPollingWait[] = u"Asking the port states";
 inline constexpr char16_t kConnectedStatus[] = u"Connected to %1 \u00B7 %2 ports \u00B7 last poll %3";
 inline constexpr char16_t kNotConnectedStatus[] = u"Not connected";
 inline constexpr char16_t kNotConnectedBecauseStatus[] = u"Not connected: %1";

@@ -21,8 +21,8 @@ private:
     void Show();
 
     DeviceConnection& connection_;
+    ExchangeQueue& exchanges_;
     QLabel* text_;
     QPushButton* cancel_;
-    // Counts the seconds of a wait.
     QTimer ticker_;
 };

@@ -65,7 +65,7 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), connection_(session) {
     setWindowTitle(Text(kAppName));
     setWindowIcon(AppIcon());
-    connection_.UseQueue(&exchanges_);
+    session_.UseExchanges(&exchanges_);
 
     auto* commands = new QHBoxLayout;
     systemButton_ = AddCommand(commands, kSystemButton, &CVuvozazDlg::OnSystem);
@@ -106,6 +106,11 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     resize(1140, 680);
+}
+
+CVuvozazDlg::~CVuvozazDlg() {
+    // The queue goes with the window; what the session does later is done on the spot.
+    session_.UseExchanges(nullptr);
 }
 
 void CVuvozazDlg::keyPressEvent(QKeyEvent* event) {

@@ -17,6 +17,7 @@ class CVuvozazDlg : public QWidget {
 
 public:
     explicit CVuvozazDlg(Session& session, QWidget* parent = nullptr);
+    ~CVuvozazDlg() override;
 
     DeviceConnection& Connection() { return connection_; }
 
