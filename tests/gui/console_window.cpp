@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "api/exchange_queue.h"
 #include "find_controls.h"
 #include "scripted_server.h"
 
@@ -35,6 +36,12 @@ void ConsoleWindow::WaitForConnect() {
     // The connect's query waits off the window's thread; its outcome comes
     // back through the event loop.
     QTRY_VERIFY_WITH_TIMEOUT(!window.Connection().Connecting(), 60000);
+}
+
+void ConsoleWindow::WaitForExchanges() {
+    ExchangeQueue* exchanges = session.Exchanges();
+    QVERIFY(exchanges);
+    QTRY_VERIFY_WITH_TIMEOUT(exchanges->Idle(), 60000);
 }
 
 QStringList ConsoleWindow::PortRows() const {

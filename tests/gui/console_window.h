@@ -26,6 +26,8 @@ struct ConsoleWindow {
     void ConnectTo(const ScriptedServer& server);
     // Until the connect that "system" started has its answer.
     void WaitForConnect();
+    // Until every exchange the window started has its answer.
+    void WaitForExchanges();
     // The port list as the operator reads it, one "port state" text per row.
     QStringList PortRows() const;
 

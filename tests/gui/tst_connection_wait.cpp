@@ -8,6 +8,7 @@
 #include "find_controls.h"
 #include "run_log_bytes.h"
 #include "scripted_server.h"
+#include "stall_meter.h"
 
 namespace {
 
@@ -25,23 +26,6 @@ QPushButton* StatusCancel(const ConsoleWindow& console) {
     auto* line = console.window.findChild<ConnectionStatusLine*>();
     return line ? ButtonNamed(*line, QStringLiteral("Cancel")) : nullptr;
 }
-
-// Counts the longest time the event loop went without running a 10 ms timer.
-struct StallMeter {
-    StallMeter() {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            longestMs = std::max(longestMs, sinceTick.restart());
-            ++ticks;
-        });
-        sinceTick.start();
-        timer.start();
-    }
-    QTimer timer;
-    QElapsedTimer sinceTick;
-    qint64 longestMs = 0;
-    int ticks = 0;
-};
 
 }  // namespace
 

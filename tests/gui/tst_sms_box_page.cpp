@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -7,8 +8,10 @@
 #include "console_window.h"
 #include "find_controls.h"
 #include "message_list_operator.h"
+#include "app/connection_status_line.h"
 #include "scripted_server.h"
 #include "sms/to_send_sms.h"
+#include "stall_meter.h"
 
 namespace {
 
@@ -77,7 +80,7 @@ void WriteBothBoxes(const TempWorkDir& dir) {
 // The page under the console's tab `tab`, brought to the front and used as the
 // operator uses it.
 struct BoxPage {
-    BoxPage(ConsoleWindow& console, const QString& tab) {
+    BoxPage(ConsoleWindow& console, const QString& tab) : console(console) {
         for (QWidget* widget : console.window.findChildren<QWidget*>()) {
             if (widget->accessibleName() == tab) page = widget;
         }
@@ -89,8 +92,13 @@ struct BoxPage {
 
     bool IsComplete() const { return page && list && selection; }
 
-    void Press(const QString& caption) { ClickButton(*page, caption); }
+    // Clicks the button and waits for the exchanges it started.
+    void Press(const QString& caption) {
+        ClickButton(*page, caption);
+        console.WaitForExchanges();
+    }
 
+    ConsoleWindow& console;
     QWidget* page = nullptr;
     QTableView* list = nullptr;
     QPlainTextEdit* selection = nullptr;
@@ -231,6 +239,41 @@ private Q_SLOTS:
         QCOMPARE(requests[1].path, std::string("/API/QueryInfo"));
         QCOMPARE(QString::fromStdString(requests[1].body),
                  "{\"event\":\"" + Box(tab).queryEvent + "\",\"begintime\":\"00000000000000\"}");
+        QCOMPARE(connected.console.notifier.texts, QStringList{kConnected});
+    }
+
+    // The fetch waits off the window's thread: the window keeps answering,
+    // says what waits, and "recv" is pressed once until the answer is in.
+    void recvWaitsWithoutFreezingTheWindow_data() { AddBoxRows(); }
+    void recvWaitsWithoutFreezingTheWindow() {
+        QFETCH(QString, tab);
+        ScriptedServer server;
+        ConnectedConsole connected(server);
+        const std::string record = tab == kReceivedTab ? "20121226110000:1:13911:new" : "20121226110000:1:13911:1:new";
+        server.Queue({200, "{\"result\":\"ok\",\"content\":\"x;" + record + "|E\"}", std::chrono::seconds(2), false});
+        BoxPage box(connected.console, tab);
+        QVERIFY(box.IsComplete());
+        QPushButton* recv = ButtonNamed(*box.page, QStringLiteral("recv"));
+        QVERIFY(recv);
+        const int rowsBefore = box.list->model()->rowCount();
+        auto* statusLine = connected.console.window.findChild<ConnectionStatusLine*>();
+        QVERIFY(statusLine);
+        auto* status = statusLine->findChild<QLabel*>();
+
+        ClickButton(*box.page, QStringLiteral("recv"));
+
+        QVERIFY(!recv->isEnabled());
+        ClickButton(*box.page, QStringLiteral("recv"));  // disabled: starts nothing
+        const QString waiting = tab == kReceivedTab ? QStringLiteral("Receiving SMS\u2026 ")
+                                                    : QStringLiteral("Fetching the sent SMS\u2026 ");
+        QTRY_VERIFY2(status->text().startsWith(waiting), qPrintable(status->text()));
+        StallMeter meter;
+        connected.console.WaitForExchanges();
+
+        QVERIFY2(meter.longestMs < 200, qPrintable(QString::number(meter.longestMs)));
+        QVERIFY(recv->isEnabled());
+        QCOMPARE(box.list->model()->rowCount(), rowsBefore + 1);
+        QCOMPARE(server.Requests().size(), size_t(2));
         QCOMPARE(connected.console.notifier.texts, QStringList{kConnected});
     }
 

@@ -7,7 +7,8 @@ void ExchangeQueue::HandBack(Job job, ExchangeOutcome outcome) {
     // could be deleted) that the context still lives.
     QMetaObject::invokeMethod(
         receiver_.get(),
-        [context = std::move(job.context), done = std::move(job.done), outcome = std::move(outcome)] {
+        [this, context = std::move(job.context), done = std::move(job.done), outcome = std::move(outcome)] {
+            --outstanding_;
             if (context) done(outcome);
         },
         Qt::QueuedConnection);
@@ -24,6 +25,7 @@ ExchangeQueue::~ExchangeQueue() {
 }
 
 void ExchangeQueue::Run(QObject* context, const QString& what, Work work, Done done) {
+    ++outstanding_;
     {
         std::lock_guard guard(lock_);
         waiting_.push_back({context, what, std::move(work), std::move(done)});

@@ -40,6 +40,8 @@ public:
         std::chrono::steady_clock::time_point since;
     };
     std::optional<Wait> Current() const;
+    // Nothing waits, and every outcome has been handed back.
+    bool Idle() const { return outstanding_ == 0; }
     // Ends the exchange running (through its abort flag) and every one still
     // waiting: each comes back as cancelled.
     void Cancel();
@@ -61,6 +63,8 @@ private:
     std::deque<Job> waiting_;
     std::shared_ptr<std::atomic<bool>> runningAbort_;
     std::optional<Wait> running_;
+    // Asked for and not yet handed back; changed on the asking thread only.
+    int outstanding_ = 0;
     bool stopping_ = false;
     // Lives on the thread that made the queue; outcomes come back through it.
     std::unique_ptr<QObject> receiver_;

@@ -5,6 +5,7 @@
 #include "api/device_exchange.h"
 #include "api/format_wide.h"
 #include "session.h"
+#include "session_exchange.h"
 #include "sms/begin_time_file.h"
 #include "sms/box_file.h"
 #include "sms/box_records.h"
@@ -17,11 +18,11 @@
 const SmsBoxKind kReceivedSmsBox{kReceivedBoxFileName, kReceivedBeginTimeFileName,
                                  requests::QueryRxSms,  u"r",
                                  kReceivedBoxSaveFailedLog, kSendSmsPostErrorLog,
-                                 false};
+                                 false, u"Receiving SMS"};
 const SmsBoxKind kSentSmsBox{kSentBoxFileName, kSentBeginTimeFileName,
                              requests::QuerySxSms, u"s",
                              kSentBoxSaveFailedLog, kDeleteSmsPostErrorLog,
-                             true};
+                             true, u"Fetching the sent SMS"};
 
 namespace {
 
@@ -225,15 +226,26 @@ bool SmsBox::Save(QString& why) {
 
 QString SmsBox::BeginTime() const { return ReadBeginTimeFile(BeginTimeFilePath()); }
 
-bool SmsBox::Receive() {
+void SmsBox::Receive(const Done& done) {
     CreateBeginTimeFile(BeginTimeFilePath());
-    return Fetch(BeginTime());
+    Fetch(BeginTime(), done);
 }
 
-bool SmsBox::Fetch(const QString& beginTime) {
-    const ExchangeOutcome outcome =
-        Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
-                 kind_.queryRequest(beginTime));
+bool SmsBox::Receive() {
+    bool received = false;
+    Receive([&received](bool fetched) { received = fetched; });
+    return received;
+}
+
+void SmsBox::Fetch(const QString& beginTime, const Done& done) {
+    RunExchange(session_, this, Text(kind_.waitText), Endpoint::QueryInfo, kind_.queryRequest(beginTime),
+                [this, beginTime, done](const ExchangeOutcome& outcome) {
+                    const bool fetched = TakeIn(outcome, beginTime);
+                    if (done) done(fetched);
+                });
+}
+
+bool SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime) {
     if (!outcome.Replied()) {
         session_.Log().WriteRunLog(Text(kRecvSmsPostErrorLog));
         return false;
@@ -323,7 +335,7 @@ void SmsBox::DeleteChecked() {
     recent_.Clear();
     // What the gateway still keeps, from the beginning.
     CreateBeginTimeFile(BeginTimeFilePath());
-    Fetch(Text(kFromTheBeginning));
+    Fetch(Text(kFromTheBeginning), {});
 }
 
 QString SmsBox::SelectionText(int row) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "api/requests.h"
@@ -8,6 +9,7 @@
 #include "sms/recent_records.h"
 
 class Session;
+struct ExchangeOutcome;
 
 // What tells the received box and the sent box apart; everything else about
 // the two is one implementation.
@@ -19,6 +21,7 @@ struct SmsBoxKind {
     const char16_t* saveFailedLog;      // "failed to open recvsms.txt!\r\n", ...
     const char16_t* deletePostErrorLog; // "post error in SendSMS!\r\n", "... DeleteSMS!\r\n"
     bool hasChannel;                    // records carry a channel code, shown as "from"
+    const char16_t* waitText;           // what the status line says while a fetch waits
 };
 
 extern const SmsBoxKind kReceivedSmsBox;
@@ -75,6 +78,11 @@ public:
     // clock). False when the post failed or the reply was refused (the run
     // log says which), or when the box file or the begin time could not be
     // written (the operator is told which file and why); nothing changes then.
+    // With the session's exchange queue the fetch waits there and `done`
+    // gets the result later; without one it runs on the spot.
+    using Done = std::function<void(bool fetched)>;
+    void Receive(const Done& done);
+    // The same on the spot, for a session without an exchange queue.
     bool Receive();
     // Clears the list and the file; the begin time stays.
     void EmptyBox();
@@ -92,7 +100,8 @@ private:
     QString BoxFilePath() const;
     QString BeginTimeFilePath() const;
     // Posts the box's query from `beginTime` and puts the records on top.
-    bool Fetch(const QString& beginTime);
+    void Fetch(const QString& beginTime, const Done& done);
+    bool TakeIn(const ExchangeOutcome& outcome, const QString& beginTime);
     // Walks a reply's content, adding its records on top and moving the
     // begin-time file on past the newest 14-digit time after `beginTime`.
     bool AddRecords(QStringView content, const QString& beginTime);

@@ -1,6 +1,8 @@
 #include "sms_box_page.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <array>
 
@@ -64,7 +66,12 @@ void SmsBoxPage::OnReply() {
 
 void SmsBoxPage::OnRecv() {
     if (!RequireConnected(session_)) return;
-    box_->Receive();
+    // Pressed once until the fetch has its answer.
+    QPushButton* recv = PageButtonCalled(*this, kBoxRecvButton);
+    if (recv) recv->setEnabled(false);
+    box_->Receive([recv = QPointer<QPushButton>(recv)](bool) {
+        if (recv) recv->setEnabled(true);
+    });
 }
 
 void SmsBoxPage::ShowSelected() {
