@@ -242,7 +242,7 @@ private Q_SLOTS:
         console.ConnectTo(server);
         ResultPage results(console);
         QVERIFY(results.list);
-        console.dialogs.Queue([](QDialog& dialog) {
+        console.dialogs.Queue([&console](QDialog& dialog) {
             auto* compose = qobject_cast<ToSendSMS*>(&dialog);
             if (!compose) return;
             compose->SetNumbersText(QStringLiteral("10086"));
@@ -251,6 +251,8 @@ private Q_SLOTS:
                 if (box->text() == u"auto ports") box->setChecked(true);
             }
             ClickButton(dialog, QStringLiteral("OK"));
+            // The dialog stays until the gateway has answered.
+            console.WaitForExchanges();
         });
 
         console.Press(QStringLiteral("sendsms"));

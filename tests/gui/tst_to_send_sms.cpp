@@ -5,8 +5,10 @@
 #include <QtTest>
 
 #include "console_window.h"
+#include "app/connection_status_line.h"
 #include "find_controls.h"
 #include "keyboard.h"
+#include "stall_meter.h"
 #include "app/modal_runner.h"
 #include "scripted_server.h"
 #include "sms/to_send_sms.h"
@@ -97,6 +99,8 @@ struct ConnectedConsole {
         console.dialogs.Queue([&](QDialog& dialog) {
             composeOpened = qobject_cast<ToSendSMS*>(&dialog) != nullptr;
             act(dialog);
+            // OK sends through the window's exchange queue: its answer comes later.
+            console.WaitForExchanges();
             open = dialog.isVisible();
         });
         console.Press(QStringLiteral("sendsms"));
@@ -292,6 +296,63 @@ private Q_SLOTS:
         const auto requests = gateway.server.Requests();
         QCOMPARE(requests.size(), size_t(texts.isEmpty() ? 3 : 2));
         if (texts.isEmpty()) QVERIFY(requests[2].body.find("\"port\":\"-1\"") != std::string::npos);
+    }
+
+    // OK waits for the gateway off the window's thread: the window keeps
+    // answering, OK is pressed once, and the dialog stays until the answer.
+    void okWaitsForTheGatewayWithoutFreezing() {
+        ConnectedConsole gateway(PortInfo(8));
+        gateway.server.Queue({200, kTaskAccepted, std::chrono::seconds(2), false});
+        bool disabledWhileWaiting = false;
+        bool stayedOnEscape = false;
+        qint64 longestStall = -1;
+
+        const bool open = gateway.Compose([&](QDialog& dialog) {
+            Type(NumbersEdit(dialog), QStringLiteral("10086"));
+            Check(dialog, QStringLiteral("port1"));
+            Type(MessageEdit(dialog), QStringLiteral("hi"));
+            ClickButton(dialog, QStringLiteral("OK"));
+            disabledWhileWaiting = !ButtonNamed(dialog, QStringLiteral("OK"))->isEnabled() &&
+                                   !ButtonNamed(dialog, QStringLiteral("Cancel"))->isEnabled();
+            ClickButton(dialog, QStringLiteral("OK"));  // disabled: sends nothing
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            stayedOnEscape = dialog.isVisible();
+            StallMeter meter;
+            gateway.console.WaitForExchanges();
+            longestStall = meter.longestMs;
+        });
+
+        QVERIFY(disabledWhileWaiting);
+        QVERIFY(stayedOnEscape);
+        QVERIFY2(longestStall >= 0 && longestStall < 200, qPrintable(QString::number(longestStall)));
+        QVERIFY(!open);
+        QCOMPARE(gateway.server.Requests().size(), size_t(2));
+        QCOMPARE(gateway.console.notifier.texts, QStringList());
+    }
+
+    // "Cancel" on the status line ends the wait as a failed post; the gateway
+    // had the request, so it may have the message.
+    void aCancelledSendSaysSo() {
+        ConnectedConsole gateway(PortInfo(8));
+        gateway.server.Queue({200, kTaskAccepted, std::chrono::seconds(3), false});
+
+        const bool open = gateway.Compose([&](QDialog& dialog) {
+            Type(NumbersEdit(dialog), QStringLiteral("10086"));
+            Check(dialog, QStringLiteral("port1"));
+            Type(MessageEdit(dialog), QStringLiteral("hi"));
+            ClickButton(dialog, QStringLiteral("OK"));
+            QVERIFY(gateway.server.WaitForRequests(2, std::chrono::seconds(5)));
+            auto* statusLine = gateway.console.window.findChild<ConnectionStatusLine*>();
+            QVERIFY(statusLine);
+            QTRY_VERIFY(ButtonNamed(*statusLine, QStringLiteral("Cancel"))->isVisible());
+            QTest::mouseClick(ButtonNamed(*statusLine, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+
+        QVERIFY(open);
+        QCOMPARE(gateway.console.notifier.texts,
+                 (QStringList{"Post error! Please check the connection with the device!",
+                              "The gateway may have received the message; check the SMS Sending Box before "
+                              "sending again."}));
     }
 
     void aRefusalKeepsTheDialogOpen_data() {

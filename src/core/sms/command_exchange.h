@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
+
+#include "api/requests.h"
 
 class Session;
 
@@ -18,12 +22,18 @@ struct CommandResult {
     bool mayHaveArrived = false;
 };
 
-// To the command endpoint.
+// Through the session's exchange queue when it has one (`then` runs later,
+// on `context`'s thread), else on the spot. `what` names the wait.
+void RunCommand(Session& session, QObject* context, const QString& what, Endpoint endpoint,
+                const QString& body, const char16_t* postErrorLog,
+                std::function<void(const CommandResult&)> then);
+
+// On the spot, whatever the session: to the command endpoint.
 CommandResult PostCommandFor(Session& session, const QString& body, const char16_t* postErrorLog);
 inline std::optional<QString> PostCommand(Session& session, const QString& body,
                                           const char16_t* postErrorLog) {
     return PostCommandFor(session, body, postErrorLog).content;
 }
-// To the query endpoint.
+// On the spot, to the query endpoint.
 std::optional<QString> PostQuery(Session& session, const QString& body,
                                  const char16_t* postErrorLog);

@@ -44,23 +44,16 @@ long long ReadTaskId(const QString& content) {
     return DecimalValue(rest.first(digits));
 }
 
-SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen,
-                            long long* acceptedTaskId) {
+namespace {
+// What came of the txsms, told to the operator; the task recorded when it can be.
+SendOutcome TakeSent(Session& session, const ComposedSms& sms, const CommandResult& sent, long long& taskId) {
     Notifier& notifier = session.Notify();
-    if (const QString problem = CheckComposedSms(sms, portsAtOpen); !problem.isEmpty()) {
-        notifier.Notify(problem);
-        return SendOutcome::Refused;
-    }
-    const CommandResult sent = PostCommandFor(
-        session, requests::TxSms(sms.numbersText, MakePortList(sms), sms.encoding, sms.messageText),
-        kSendSmsPostErrorLog);
     if (!sent.content) {
         // Sending again could send the message twice.
         if (sent.mayHaveArrived) notifier.Notify(Text(kMayHaveReceivedMessage));
         return SendOutcome::Refused;
     }
-    const long long taskId = ReadTaskId(*sent.content);
-    if (acceptedTaskId != nullptr) *acceptedTaskId = taskId;
+    taskId = ReadTaskId(*sent.content);
     if (taskId > kTaskIds - 1) {
         // The gateway has the message already; sending again would duplicate it.
         notifier.Notify(Text(kTaskIdTooLargeMessage));
@@ -68,4 +61,30 @@ SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const Port
     }
     session.Tasks().RecordTask(int(taskId), sms.numbersText, sms.messageText, session.Clock());
     return SendOutcome::Sent;
+}
+}  // namespace
+
+void SendComposedSms(Session& session, QObject* context, const ComposedSms& sms,
+                     const PortStatus& portsAtOpen, SendDone done) {
+    if (const QString problem = CheckComposedSms(sms, portsAtOpen); !problem.isEmpty()) {
+        session.Notify().Notify(problem);
+        return done(SendOutcome::Refused, -1);
+    }
+    RunCommand(session, context, Text(kSendingSmsWait), Endpoint::TaskHandle,
+               requests::TxSms(sms.numbersText, MakePortList(sms), sms.encoding, sms.messageText),
+               kSendSmsPostErrorLog, [&session, sms, done = std::move(done)](const CommandResult& sent) {
+                   long long taskId = -1;
+                   const SendOutcome outcome = TakeSent(session, sms, sent, taskId);
+                   done(outcome, taskId);
+               });
+}
+
+SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen,
+                            long long* acceptedTaskId) {
+    SendOutcome result = SendOutcome::Refused;
+    SendComposedSms(session, nullptr, sms, portsAtOpen, [&](SendOutcome outcome, long long taskId) {
+        result = outcome;
+        if (acceptedTaskId != nullptr) *acceptedTaskId = taskId;
+    });
+    return result;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "api/requests.h"
 #include "device/port_state.h"
@@ -35,7 +37,13 @@ enum class SendOutcome {
 // no reply came to a request that went out, that the gateway may have the
 // message). Which ports are usable comes from `portsAtOpen`, the states the
 // dialog opened with: the same ports its boxes offered, whatever a poll said
-// since. The task id the gateway gave goes to `taskId` when given.
+// since. `done` gets the outcome and the task id the gateway gave (-1 when
+// none): later, on `context`'s thread, when the session has an exchange
+// queue; at once otherwise.
+using SendDone = std::function<void(SendOutcome outcome, long long taskId)>;
+void SendComposedSms(Session& session, QObject* context, const ComposedSms& sms,
+                     const PortStatus& portsAtOpen, SendDone done);
+// The same on the spot, for a session without an exchange queue.
 SendOutcome SendComposedSms(Session& session, const ComposedSms& sms, const PortStatus& portsAtOpen,
                             long long* taskId = nullptr);
 

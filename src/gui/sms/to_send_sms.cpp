@@ -49,9 +49,11 @@ ToSendSMS::ToSendSMS(Session& session, QWidget* parent)
     optionsRow->addWidget(encoding_);
     optionsRow->addStretch();
 
-    auto* ok = MakeButton(kOkButton);
+    ok_ = MakeButton(kOkButton);
+    QPushButton* ok = ok_;
     ok->setDefault(true);
-    auto* cancel = MakeButton(kCancelButton);
+    cancel_ = MakeButton(kCancelButton);
+    QPushButton* cancel = cancel_;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(numbersRow);
@@ -112,5 +114,19 @@ ComposedSms ToSendSMS::Composed() const {
 }
 
 void ToSendSMS::OnOk() {
-    if (SendComposedSms(session_, Composed(), portsAtOpen_) != SendOutcome::Refused) accept();
+    // Pressed once until the gateway has answered, and the dialog stays
+    // until then: the task is recorded when the answer comes.
+    sending_ = true;
+    ok_->setEnabled(false);
+    cancel_->setEnabled(false);
+    SendComposedSms(session_, this, Composed(), portsAtOpen_, [this](SendOutcome outcome, long long) {
+        sending_ = false;
+        ok_->setEnabled(true);
+        cancel_->setEnabled(true);
+        if (outcome != SendOutcome::Refused) accept();
+    });
+}
+
+void ToSendSMS::reject() {
+    if (!sending_) QDialog::reject();
 }

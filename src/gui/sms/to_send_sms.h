@@ -9,6 +9,7 @@ class LimitedTextEdit;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QPushButton;
 class Session;
 struct ComposedSms;
 
@@ -31,6 +32,9 @@ public:
     QString NumbersText() const;
     QString MessageText() const;
 
+    // Escape, the close box and "Cancel" do nothing while a send waits.
+    void reject() override;
+
 private:
     QGroupBox* MakePortBoxes();
     void OnAutoPorts(bool on);
@@ -46,4 +50,7 @@ private:
     QComboBox* encoding_;
     std::array<QCheckBox*, kMaxPorts> portBoxes_{};
     LimitedTextEdit* message_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    bool sending_ = false;
 };
