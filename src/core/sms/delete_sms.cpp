@@ -1,5 +1,7 @@
 #include "delete_sms.h"
 
+#include "on_the_spot.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -67,17 +69,24 @@ QString BuildPortList(const std::array<bool, kMaxPorts>& ticked) {
     return ports.join(u',');
 }
 
-DeleteSmsOutcome DeleteOnDevice(Session& session, const DeleteSmsForm& form,
-                                const PortStatus& ports) {
+void DeleteOnDevice(Session& session, QObject* context, const DeleteSmsForm& form,
+                    const PortStatus& ports, DeleteSmsDone done) {
     if (const QString problem = CheckForm(form, ports); !problem.isEmpty()) {
         session.Notify().Notify(problem);
-        return DeleteSmsOutcome::Refused;
+        return done(DeleteSmsOutcome::Refused);
     }
-    const std::optional<QString> content =
-        PostCommand(session, DeleteSmsRequest(form), kSendSmsPostErrorLog);
-    if (!content) return DeleteSmsOutcome::Failed;
-    return *content == QStringView(kNoMatchContent) ? DeleteSmsOutcome::NoMatch
-                                                    : DeleteSmsOutcome::Deleted;
+    RunCommand(session, context, QString::fromUtf16(kDeletingSmsWait), Endpoint::TaskHandle,
+               DeleteSmsRequest(form), kSendSmsPostErrorLog, [done = std::move(done)](const CommandResult& result) {
+                   if (!result.content) return done(DeleteSmsOutcome::Failed);
+                   done(*result.content == QStringView(kNoMatchContent) ? DeleteSmsOutcome::NoMatch
+                                                                        : DeleteSmsOutcome::Deleted);
+               });
+}
+
+DeleteSmsOutcome DeleteOnDevice(Session& session, const DeleteSmsForm& form, const PortStatus& ports) {
+    return OnTheSpot(DeleteSmsOutcome::Failed, [&](DeleteSmsDone done) {
+        DeleteOnDevice(session, nullptr, form, ports, std::move(done));
+    });
 }
 
 QString DeleteSmsAnswer(DeleteSmsOutcome outcome) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "device/port_state.h"
 
@@ -33,6 +35,12 @@ enum class DeleteSmsOutcome {
 // session's notifier; the gateway's answer is the caller's to show (the
 // window in a message box, the command line on standard output), in the
 // words of DeleteSmsAnswer. `ports` is the port status the dialog opened with.
+// With the session's exchange queue the post waits there and `done` gets
+// the outcome later, on `context`'s thread; without one it runs at once.
+using DeleteSmsDone = std::function<void(DeleteSmsOutcome)>;
+void DeleteOnDevice(Session& session, QObject* context, const DeleteSmsForm& form,
+                    const PortStatus& ports, DeleteSmsDone done);
+// The same on the spot, for a session without an exchange queue.
 DeleteSmsOutcome DeleteOnDevice(Session& session, const DeleteSmsForm& form,
                                 const PortStatus& ports);
 

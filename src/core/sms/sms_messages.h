@@ -16,6 +16,7 @@ inline constexpr char16_t kPostErrorMessage[] = u"Post error! Please check the c
 inline constexpr char16_t kDecodeErrorMessage[] = u"Decode error!";
 inline constexpr char16_t kTaskIdTooLargeMessage[] = u"SendSMS error: TaskID > 255";
 inline constexpr char16_t kSendingSmsWait[] = u"Sending the SMS";
+inline constexpr char16_t kDeletingSmsWait[] = u"Deleting SMS on the device";
 inline constexpr char16_t kMayHaveReceivedMessage[] =
     u"The gateway may have received the message; check the SMS Sending Box before sending again.";
 inline constexpr char16_t kImportOpenFailedMessage[] = u"Import phonenums failed, fopen error!";

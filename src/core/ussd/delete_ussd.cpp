@@ -1,5 +1,7 @@
 #include "delete_ussd.h"
 
+#include "on_the_spot.h"
+
 #include <optional>
 
 #include "api/requests.h"
@@ -29,19 +31,26 @@ QString PortList(const DeleteUssdForm& form) {
 
 }  // namespace
 
-DeleteUssdOutcome DeleteOnDevice(Session& session, const DeleteUssdForm& form,
-                                 const PortStatus& ports) {
+void DeleteOnDevice(Session& session, QObject* context, const DeleteUssdForm& form,
+                    const PortStatus& ports, DeleteUssdDone done) {
     if (form.selectAll && !ports.AnyUsable()) {
         session.Notify().Notify(QString::fromUtf16(kNoUsablePortMessage));
-        return DeleteUssdOutcome::Refused;
+        return done(DeleteUssdOutcome::Refused);
     }
-    const std::optional<QString> content =
-        PostCommand(session, requests::DeleteUssdPorts(PortList(form), kAllRecords),
-                    kDeleteUssdPostErrorLog);
-    if (!content) return DeleteUssdOutcome::Failed;
-    return AfterFirstColon(AfterFirstColon(*content)) == QStringView(kNoUssdRefusal)
-               ? DeleteUssdOutcome::NoUssdFunction
-               : DeleteUssdOutcome::Deleted;
+    RunCommand(session, context, QString::fromUtf16(kDeletingUssdWait), Endpoint::TaskHandle,
+               requests::DeleteUssdPorts(PortList(form), kAllRecords), kDeleteUssdPostErrorLog,
+               [done = std::move(done)](const CommandResult& result) {
+                   if (!result.content) return done(DeleteUssdOutcome::Failed);
+                   done(AfterFirstColon(AfterFirstColon(*result.content)) == QStringView(kNoUssdRefusal)
+                            ? DeleteUssdOutcome::NoUssdFunction
+                            : DeleteUssdOutcome::Deleted);
+               });
+}
+
+DeleteUssdOutcome DeleteOnDevice(Session& session, const DeleteUssdForm& form, const PortStatus& ports) {
+    return OnTheSpot(DeleteUssdOutcome::Failed, [&](DeleteUssdDone done) {
+        DeleteOnDevice(session, nullptr, form, ports, std::move(done));
+    });
 }
 
 QString DeleteUssdAnswer(DeleteUssdOutcome outcome) {

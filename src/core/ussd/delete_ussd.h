@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <array>
 
 #include "device/port_state.h"
@@ -26,6 +28,12 @@ enum class DeleteUssdOutcome {
 // gateway's answer is the caller's to show, in the words of DeleteUssdAnswer.
 // No port ticked is not refused: the port list goes out empty and the gateway
 // decides. `ports` is the port status the dialog opened with.
+// With the session's exchange queue the post waits there and `done` gets
+// the outcome later, on `context`'s thread; without one it runs at once.
+using DeleteUssdDone = std::function<void(DeleteUssdOutcome)>;
+void DeleteOnDevice(Session& session, QObject* context, const DeleteUssdForm& form,
+                    const PortStatus& ports, DeleteUssdDone done);
+// The same on the spot, for a session without an exchange queue.
 DeleteUssdOutcome DeleteOnDevice(Session& session, const DeleteUssdForm& form,
                                  const PortStatus& ports);
 

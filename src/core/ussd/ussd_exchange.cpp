@@ -1,5 +1,7 @@
 #include "ussd_exchange.h"
 
+#include "on_the_spot.h"
+
 #include <optional>
 
 #include "api/requests.h"
@@ -72,15 +74,22 @@ bool SelectUssdPort(Session& session, int selectedIndex) {
     return changed;
 }
 
-UssdSendOutcome SendUssd(Session& session, const QString& text) {
+void SendUssd(Session& session, QObject* context, const QString& text, UssdSendDone done) {
     if (const char16_t* problem = CheckSend(session, text)) {
         session.Notify().Notify(Text(problem));
-        return UssdSendOutcome::Stopped;
+        return done(UssdSendOutcome::Stopped);
     }
-    const std::optional<QString> content =
-        PostCommand(session, requests::TxUssd(session.UssdPort(), text), kSendUssdPostErrorLog);
-    if (!content) return UssdSendOutcome::Stopped;
-    return TxUssdResult(*content) == 1 ? UssdSendOutcome::Sent : UssdSendOutcome::NotSent;
+    RunCommand(session, context, Text(kSendingUssdWait), Endpoint::TaskHandle,
+               requests::TxUssd(session.UssdPort(), text), kSendUssdPostErrorLog,
+               [done = std::move(done)](const CommandResult& result) {
+                   if (!result.content) return done(UssdSendOutcome::Stopped);
+                   done(TxUssdResult(*result.content) == 1 ? UssdSendOutcome::Sent : UssdSendOutcome::NotSent);
+               });
+}
+
+UssdSendOutcome SendUssd(Session& session, const QString& text) {
+    return OnTheSpot(UssdSendOutcome::Stopped,
+                     [&](UssdSendDone done) { SendUssd(session, nullptr, text, std::move(done)); });
 }
 
 QString UssdSendAnswer(UssdSendOutcome outcome) {
@@ -95,16 +104,26 @@ QString UssdSendAnswer(UssdSendOutcome outcome) {
     return {};
 }
 
-UssdReplyOutcome ReceiveUssdReply(Session& session, QString& answer) {
+void ReceiveUssdReply(Session& session, QObject* context, UssdReplyDone done) {
     if (PortUnavailable(session)) {
         session.Notify().Notify(Text(kPortUnavailableMessage));
-        return UssdReplyOutcome::Stopped;
+        return done(UssdReplyOutcome::Stopped, QString());
     }
-    const std::optional<QString> content =
-        PostQuery(session, requests::RxUssd(session.UssdPort()), kRecvUssdPostErrorLog);
-    if (!content) return UssdReplyOutcome::Stopped;
-    std::optional<QString> read = ReadAnswer(*content);
-    if (!read) return UssdReplyOutcome::NoAnswer;
-    answer = std::move(*read);
-    return UssdReplyOutcome::Answered;
+    RunCommand(session, context, Text(kReadingUssdWait), Endpoint::QueryInfo,
+               requests::RxUssd(session.UssdPort()), kRecvUssdPostErrorLog,
+               [done = std::move(done)](const CommandResult& result) {
+                   if (!result.content) return done(UssdReplyOutcome::Stopped, QString());
+                   std::optional<QString> read = ReadAnswer(*result.content);
+                   if (!read) return done(UssdReplyOutcome::NoAnswer, QString());
+                   done(UssdReplyOutcome::Answered, *read);
+               });
+}
+
+UssdReplyOutcome ReceiveUssdReply(Session& session, QString& answer) {
+    UssdReplyOutcome outcome = UssdReplyOutcome::Stopped;
+    ReceiveUssdReply(session, nullptr, [&](UssdReplyOutcome replied, const QString& text) {
+        outcome = replied;
+        if (replied == UssdReplyOutcome::Answered) answer = text;
+    });
+    return outcome;
 }

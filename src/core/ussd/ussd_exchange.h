@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 class Session;
@@ -28,6 +30,11 @@ enum class UssdSendOutcome {
 };
 
 // Checks the port and the text, posts txussd and reads the gateway's result.
+// With the session's exchange queue the post waits there and `done` gets
+// the outcome later, on `context`'s thread; without one it runs at once.
+using UssdSendDone = std::function<void(UssdSendOutcome)>;
+void SendUssd(Session& session, QObject* context, const QString& text, UssdSendDone done);
+// The same on the spot, for a session without an exchange queue.
 UssdSendOutcome SendUssd(Session& session, const QString& text);
 
 // "Send ussd succeed!" or "Send ussd failed!"; empty for Stopped, which was
@@ -43,3 +50,7 @@ enum class UssdReplyOutcome {
 // Checks the port, posts the short rxussd and reads the answer from its reply
 // into `answer`, line breaks as CR LF. Any other outcome leaves `answer` as it was.
 UssdReplyOutcome ReceiveUssdReply(Session& session, QString& answer);
+// The same through the session's exchange queue, as SendUssd; `done` gets
+// the answer with Answered, an empty text otherwise.
+using UssdReplyDone = std::function<void(UssdReplyOutcome, const QString& answer)>;
+void ReceiveUssdReply(Session& session, QObject* context, UssdReplyDone done);

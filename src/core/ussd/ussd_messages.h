@@ -15,3 +15,6 @@ inline constexpr char16_t kRecvUssdPostErrorLog[] = u"post error in RecvUSSD !\r
 inline constexpr char16_t kDeleteUssdPostErrorLog[] = u"post error in DeleteUSSD!\r\n";
 inline constexpr char16_t kUndeletableRecordMessage[] =
     u"A ticked record has no port or record number, so it cannot be deleted on the device!";
+inline constexpr char16_t kDeletingUssdWait[] = u"Deleting USSD records on the device";
+inline constexpr char16_t kSendingUssdWait[] = u"Sending the USSD code";
+inline constexpr char16_t kReadingUssdWait[] = u"Reading the USSD answer";

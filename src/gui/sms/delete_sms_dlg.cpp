@@ -34,7 +34,8 @@ DeleteSMS::DeleteSMS(Session& session, QWidget* parent)
       endTime_(NewField()),
       phoneNums_(NewField()),
       selectAll_(new QCheckBox(Text(kSelectAllBox))),
-      smsBox_(new QComboBox) {
+      smsBox_(new QComboBox),
+      wait_(*this) {
     setWindowTitle(Text(kDeleteSmsCaption));
     // Index 0 the sent box ("s"), index 1 the received box ("r").
     smsBox_->addItems({Text(kSendingItem), Text(kRecvingItem)});
@@ -90,6 +91,14 @@ DeleteSmsForm DeleteSMS::Form() const {
 }
 
 void DeleteSMS::OnDelete() {
-    const QString answer = DeleteSmsAnswer(DeleteOnDevice(session_, Form(), portsAtOpen_));
-    if (!answer.isEmpty()) session_.Notify().Notify(answer);
+    DeleteOnDevice(session_, this, Form(), portsAtOpen_,
+                   [this, endWait = wait_.Begin()](DeleteSmsOutcome outcome) {
+                       endWait();
+                       const QString answer = DeleteSmsAnswer(outcome);
+                       if (!answer.isEmpty()) session_.Notify().Notify(answer);
+                   });
+}
+
+void DeleteSMS::reject() {
+    if (!wait_.Waiting()) QDialog::reject();
 }

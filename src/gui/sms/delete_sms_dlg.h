@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+#include "app/dialog_wait.h"
 #include "device/port_state.h"
 
 class QCheckBox;
@@ -23,6 +24,9 @@ public:
 
     explicit DeleteSMS(Session& session, QWidget* parent = nullptr);
 
+    // Escape, the close box and "Cancel" do nothing while a delete waits.
+    void reject() override;
+
 private:
     void ToggleSelectAll(bool on);
     void OnDelete();
@@ -37,4 +41,5 @@ private:
     std::array<QCheckBox*, kMaxPorts> portBoxes_{};
     QCheckBox* selectAll_;
     QComboBox* smsBox_;
+    DialogWait wait_;
 };

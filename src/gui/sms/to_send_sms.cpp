@@ -31,7 +31,8 @@ ToSendSMS::ToSendSMS(Session& session, QWidget* parent)
       numbers_(new LimitedTextEdit(kNumbersMaxLength)),
       autoPorts_(new QCheckBox(Text(kAutoPortsBox))),
       encoding_(new QComboBox),
-      message_(new LimitedTextEdit(kMessageMaxLength)) {
+      message_(new LimitedTextEdit(kMessageMaxLength)),
+      wait_(*this) {
     // Index 0 and 1, in the order the encoding codes 0 and 8 follow.
     encoding_->addItems({Text(kGsm7BitItem), Text(kUcs2Item)});
     encoding_->setCurrentIndex(0);
@@ -49,11 +50,9 @@ ToSendSMS::ToSendSMS(Session& session, QWidget* parent)
     optionsRow->addWidget(encoding_);
     optionsRow->addStretch();
 
-    ok_ = MakeButton(kOkButton);
-    QPushButton* ok = ok_;
+    auto* ok = MakeButton(kOkButton);
     ok->setDefault(true);
-    cancel_ = MakeButton(kCancelButton);
-    QPushButton* cancel = cancel_;
+    auto* cancel = MakeButton(kCancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(numbersRow);
@@ -114,19 +113,14 @@ ComposedSms ToSendSMS::Composed() const {
 }
 
 void ToSendSMS::OnOk() {
-    // Pressed once until the gateway has answered, and the dialog stays
-    // until then: the task is recorded when the answer comes.
-    sending_ = true;
-    ok_->setEnabled(false);
-    cancel_->setEnabled(false);
-    SendComposedSms(session_, this, Composed(), portsAtOpen_, [this](SendOutcome outcome, long long) {
-        sending_ = false;
-        ok_->setEnabled(true);
-        cancel_->setEnabled(true);
-        if (outcome != SendOutcome::Refused) accept();
-    });
+    // The task is recorded when the answer comes, so the dialog stays until then.
+    SendComposedSms(session_, this, Composed(), portsAtOpen_,
+                    [this, endWait = wait_.Begin()](SendOutcome outcome, long long) {
+                        endWait();
+                        if (outcome != SendOutcome::Refused) accept();
+                    });
 }
 
 void ToSendSMS::reject() {
-    if (!sending_) QDialog::reject();
+    if (!wait_.Waiting()) QDialog::reject();
 }

@@ -3,13 +3,13 @@
 #include <QDialog>
 #include <array>
 
+#include "app/dialog_wait.h"
 #include "device/port_state.h"
 
 class LimitedTextEdit;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QPushButton;
 class Session;
 struct ComposedSms;
 
@@ -50,7 +50,5 @@ private:
     QComboBox* encoding_;
     std::array<QCheckBox*, kMaxPorts> portBoxes_{};
     LimitedTextEdit* message_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
-    bool sending_ = false;
+    DialogWait wait_;
 };

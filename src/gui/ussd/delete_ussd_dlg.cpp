@@ -14,7 +14,8 @@ DeleteUSSD::DeleteUSSD(Session& session, QWidget* parent)
     : QDialog(parent),
       session_(session),
       portsAtOpen_(session.Ports()),
-      selectAll_(new QCheckBox(Text(kSelectAllBox))) {
+      selectAll_(new QCheckBox(Text(kSelectAllBox))),
+      wait_(*this) {
     setWindowTitle(Text(kDeleteUssdCaption));
 
     auto* portGrid = new QGridLayout;
@@ -47,6 +48,14 @@ void DeleteUSSD::OnDelete() {
     DeleteUssdForm form;
     form.portTicked = TickedPorts(portBoxes_);
     form.selectAll = selectAll_->isChecked();
-    const QString answer = DeleteUssdAnswer(DeleteOnDevice(session_, form, portsAtOpen_));
-    if (!answer.isEmpty()) session_.Notify().Notify(answer);
+    DeleteOnDevice(session_, this, form, portsAtOpen_,
+                   [this, endWait = wait_.Begin()](DeleteUssdOutcome outcome) {
+                       endWait();
+                       const QString answer = DeleteUssdAnswer(outcome);
+                       if (!answer.isEmpty()) session_.Notify().Notify(answer);
+                   });
+}
+
+void DeleteUSSD::reject() {
+    if (!wait_.Waiting()) QDialog::reject();
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/dialog_wait.h"
+
 #include "device/port_state.h"
 #include "sms/port_boxes.h"
 
@@ -17,6 +19,9 @@ class DeleteUSSD : public QDialog {
 public:
     explicit DeleteUSSD(Session& session, QWidget* parent = nullptr);
 
+    // Escape, the close box and "Cancel" do nothing while a delete waits.
+    void reject() override;
+
 private:
     void ToggleSelectAll(bool on);
     void OnDelete();
@@ -26,4 +31,5 @@ private:
     const PortStatus portsAtOpen_;
     PortBoxes portBoxes_{};
     QCheckBox* selectAll_;
+    DialogWait wait_;
 };

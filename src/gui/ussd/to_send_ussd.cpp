@@ -17,7 +17,8 @@ ToSendUSSD::ToSendUSSD(Session& session, QWidget* parent)
       session_(session),
       answer_(new LimitedTextEdit(kTextMaxLength)),
       text_(new LimitedTextEdit(kTextMaxLength)),
-      port_(new QComboBox) {
+      port_(new QComboBox),
+      wait_(*this) {
     setWindowTitle(Text(kSendUssdCaption));
     // Filled before the selection is watched: opening chooses no port.
     port_->addItems(UssdPortChoices(session.Ports().portCount));
@@ -56,14 +57,22 @@ void ToSendUSSD::SelectPort() {
 
 void ToSendUSSD::SendUssd() {
     SelectPort();
-    const QString answer = UssdSendAnswer(::SendUssd(session_, text_->TypedText()));
-    if (!answer.isEmpty()) session_.Notify().Notify(answer);
+    ::SendUssd(session_, this, text_->TypedText(), [this, endWait = wait_.Begin()](UssdSendOutcome outcome) {
+        endWait();
+        const QString answer = UssdSendAnswer(outcome);
+        if (!answer.isEmpty()) session_.Notify().Notify(answer);
+    });
 }
 
 void ToSendUSSD::ReceiveReply() {
     SelectPort();
-    QString answer;
-    if (ReceiveUssdReply(session_, answer) == UssdReplyOutcome::Answered) {
-        answer_->SetTypedText(answer);
-    }
+    ReceiveUssdReply(session_, this,
+                     [this, endWait = wait_.Begin()](UssdReplyOutcome outcome, const QString& answer) {
+                         endWait();
+                         if (outcome == UssdReplyOutcome::Answered) answer_->SetTypedText(answer);
+                     });
+}
+
+void ToSendUSSD::reject() {
+    if (!wait_.Waiting()) QDialog::reject();
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/dialog_wait.h"
+
 class LimitedTextEdit;
 class QComboBox;
 class Session;
@@ -18,6 +20,9 @@ public:
 
     explicit ToSendUSSD(Session& session, QWidget* parent = nullptr);
 
+    // Escape, the close box and "Cancel" do nothing while an exchange waits.
+    void reject() override;
+
 private:
     void SelectPort();
     void SendUssd();
@@ -27,4 +32,5 @@ private:
     LimitedTextEdit* answer_;
     LimitedTextEdit* text_;
     QComboBox* port_;
+    DialogWait wait_;
 };
