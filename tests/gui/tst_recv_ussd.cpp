@@ -55,7 +55,7 @@ const QStringList kTwoRows{"15|2|2016-12-08 10:15:00|*100#|succeed|Balance 5.00"
 // The USSD box page of a console, brought to the front and used as the
 // operator uses it.
 struct UssdPage {
-    explicit UssdPage(ConsoleWindow& console) {
+    explicit UssdPage(ConsoleWindow& console) : console(console) {
         for (QWidget* widget : console.window.findChildren<QWidget*>()) {
             if (widget->accessibleName() == kUssdTab) page = widget;
         }
@@ -68,7 +68,11 @@ struct UssdPage {
 
     bool IsComplete() const { return page && list && selection && port; }
 
-    void Press(const QString& caption) { ClickButton(*page, caption); }
+    // Clicks the button and waits for the exchanges it started.
+    void Press(const QString& caption) {
+        ClickButton(*page, caption);
+        console.WaitForExchanges();
+    }
 
     QStringList PortItems() const {
         QStringList items;
@@ -88,6 +92,7 @@ struct UssdPage {
         return !items->isVisible() && port->currentIndex() == index;
     }
 
+    ConsoleWindow& console;
     QWidget* page = nullptr;
     QTableView* list = nullptr;
     QPlainTextEdit* selection = nullptr;

@@ -308,10 +308,10 @@ void SmsBox::EmptyBox() {
     SaveBox();
 }
 
-void SmsBox::DeleteChecked() {
+void SmsBox::DeleteChecked(const Done& done) {
     if (rowCount() == 0) {
         session_.Notify().Notify(Text(kBoxEmptyMessage));
-        return;
+        return done(false);
     }
     // Sent with an empty number, port or time, a delete would match every
     // message of those that are there: nothing is sent then.
@@ -320,22 +320,38 @@ void SmsBox::DeleteChecked() {
     };
     if (std::any_of(StoredRows().begin(), StoredRows().end(), undeletable)) {
         session_.Notify().Notify(Text(kUndeletableMessageMessage));
-        return;
+        return done(false);
     }
+    auto requests = std::make_shared<QStringList>();
     for (int position = 0; position < rowCount(); ++position) {
         const SmsBoxRow& row = Row(position);
         if (!row.checked) continue;
         const QString time = ToDeviceTime(row.time);
-        const QString request = requests::DeleteSms(row.port, row.phoneNum, time, time,
-                                                    Text(kind_.smsBoxLetter), Text(kClearOne));
-        // The first failure ends it all, the list unchanged.
-        if (!PostCommand(session_, request, kind_.deletePostErrorLog)) return;
+        requests->append(requests::DeleteSms(row.port, row.phoneNum, time, time,
+                                             Text(kind_.smsBoxLetter), Text(kClearOne)));
     }
-    EmptyBox();
-    recent_.Clear();
-    // What the gateway still keeps, from the beginning.
-    CreateBeginTimeFile(BeginTimeFilePath());
-    Fetch(Text(kFromTheBeginning), {});
+    DeleteNext(requests, 0, done);
+}
+
+void SmsBox::DeleteChecked() {
+    DeleteChecked([](bool) {});
+}
+
+void SmsBox::DeleteNext(const std::shared_ptr<QStringList>& requests, qsizetype next, const Done& done) {
+    if (next == requests->size()) {
+        EmptyBox();
+        recent_.Clear();
+        // What the gateway still keeps, from the beginning.
+        CreateBeginTimeFile(BeginTimeFilePath());
+        Fetch(Text(kFromTheBeginning), [done](bool) { done(true); });
+        return;
+    }
+    RunCommand(session_, this, Text(kDeletingSmsWait), Endpoint::TaskHandle, requests->at(next),
+               kind_.deletePostErrorLog, [this, requests, next, done](const CommandResult& result) {
+                   // The first failure ends it all, the list unchanged.
+                   if (!result.content) return done(false);
+                   DeleteNext(requests, next + 1, done);
+               });
 }
 
 QString SmsBox::SelectionText(int row) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "api/requests.h"
@@ -88,7 +90,10 @@ public:
     void EmptyBox();
     // Deletes every ticked row on the gateway, then clears the list and reloads
     // the whole box from the beginning. "The box is empty" when there are no
-    // rows; the first failed delete ends it with the list unchanged.
+    // rows; the first failed delete ends it with the list unchanged. `done`
+    // gets whether the list was emptied, as Receive's gets its result.
+    void DeleteChecked(const Done& done);
+    // The same on the spot, for a session without an exchange queue.
     void DeleteChecked();
     // "Recv SMS from ...", the selection box's text; all fields empty for -1.
     QString SelectionText(int row) const;
@@ -102,6 +107,9 @@ private:
     // Posts the box's query from `beginTime` and puts the records on top.
     void Fetch(const QString& beginTime, const Done& done);
     bool TakeIn(const ExchangeOutcome& outcome, const QString& beginTime);
+    // Deletes the messages of `requests` from `next` on, one after the
+    // other, then reloads the box from the beginning.
+    void DeleteNext(const std::shared_ptr<QStringList>& requests, qsizetype next, const Done& done);
     // Walks a reply's content, adding its records on top and moving the
     // begin-time file on past the newest 14-digit time after `beginTime`.
     bool AddRecords(QStringView content, const QString& beginTime);

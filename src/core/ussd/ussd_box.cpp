@@ -7,7 +7,9 @@
 #include "api/format_wide.h"
 #include "api/requests.h"
 #include "device/port_state.h"
+#include "on_the_spot.h"
 #include "session.h"
+#include "session_exchange.h"
 #include "sms/begin_time_file.h"
 #include "sms/box_records.h"
 #include "sms/command_exchange.h"
@@ -140,26 +142,40 @@ void UssdBox::ChangePort(std::uint8_t port) {
         WriteBeginTimeFile(BeginTimeFilePath(reset), Text(kFromTheBeginning));
 }
 
-bool UssdBox::Receive() {
+void UssdBox::Receive(const Done& done) {
     // Only "unusable" blocks a port here; a port that needs its PIN or PUK
     // still has its records.
     if (IsBoxPort(port_) && session_.Ports().portState[size_t(port_ - 1)] == kUnusablePortState) {
         session_.Notify().Notify(Text(kPortUnavailableMessage));
-        return false;
+        return done(false);
     }
-    return FetchRecords();
+    FetchRecords(done);
+}
+
+bool UssdBox::Receive() {
+    return OnTheSpot(false, [this](Done done) { Receive(done); });
+}
+
+void UssdBox::FetchRecords(const Done& done) {
+    if (!IsBoxPort(port_)) return Fetch(Text(kFromTheBeginning), done);
+    CreateBeginTimeFile(BeginTimeFilePath(port_));
+    Fetch(ReadBeginTimeFile(BeginTimeFilePath(port_)), done);
 }
 
 bool UssdBox::FetchRecords() {
-    if (!IsBoxPort(port_)) return Fetch(Text(kFromTheBeginning));
-    CreateBeginTimeFile(BeginTimeFilePath(port_));
-    return Fetch(ReadBeginTimeFile(BeginTimeFilePath(port_)));
+    return OnTheSpot(false, [this](Done done) { FetchRecords(done); });
 }
 
-bool UssdBox::Fetch(const QString& beginTime) {
-    const ExchangeOutcome outcome =
-        Exchange(session_.Settings().Snapshot(), session_.Log(), Endpoint::QueryInfo,
-                 requests::RxUssdSince(port_, beginTime));
+void UssdBox::Fetch(const QString& beginTime, const Done& done) {
+    RunExchange(session_, this, Text(kFetchingUssdWait), Endpoint::QueryInfo,
+                requests::RxUssdSince(port_, beginTime),
+                [this, beginTime, done](const ExchangeOutcome& outcome) {
+                    const bool fetched = TakeIn(outcome, beginTime);
+                    if (done) done(fetched);
+                });
+}
+
+bool UssdBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime) {
     if (!outcome.Replied()) {
         session_.Log().WriteRunLog(Text(kRecvUssdPostErrorLog));
         session_.Notify().Notify(Text(kPostErrorMessage));
@@ -204,10 +220,10 @@ bool UssdBox::AddRecords(QStringView rest, const QString& beginTime) {
     return true;
 }
 
-bool UssdBox::DeleteChecked() {
+void UssdBox::DeleteChecked(const Done& done) {
     if (rows_.empty()) {
         session_.Notify().Notify(Text(kBoxEmptyMessage));
-        return false;
+        return done(false);
     }
     // Sent with an empty port or record number, a delete could reach every
     // record there is: nothing is sent then.
@@ -216,21 +232,33 @@ bool UssdBox::DeleteChecked() {
     };
     if (std::any_of(rows_.begin(), rows_.end(), undeletable)) {
         session_.Notify().Notify(Text(kUndeletableRecordMessage));
-        return false;
+        return done(false);
     }
+    auto requests = std::make_shared<QStringList>();
     for (const UssdRecord& row : rows_) {
-        if (!row.checked) continue;
-        // The first failure ends it all, the list unchanged.
-        if (!PostCommand(session_, requests::DeleteUssdRecord(row.port, row.num),
-                         kDeleteUssdPostErrorLog)) {
-            return false;
-        }
+        if (row.checked) requests->append(requests::DeleteUssdRecord(row.port, row.num));
     }
-    Clear();
-    // What the gateway still keeps of the port, from the beginning.
-    if (IsBoxPort(port_)) WriteBeginTimeFile(BeginTimeFilePath(port_), Text(kFromTheBeginning));
-    Fetch(Text(kFromTheBeginning));
-    return true;
+    DeleteNext(requests, 0, done);
+}
+
+bool UssdBox::DeleteChecked() {
+    return OnTheSpot(false, [this](Done done) { DeleteChecked(done); });
+}
+
+void UssdBox::DeleteNext(const std::shared_ptr<QStringList>& requests, qsizetype next, const Done& done) {
+    if (next == requests->size()) {
+        Clear();
+        // What the gateway still keeps of the port, from the beginning.
+        if (IsBoxPort(port_)) WriteBeginTimeFile(BeginTimeFilePath(port_), Text(kFromTheBeginning));
+        Fetch(Text(kFromTheBeginning), [done](bool) { done(true); });
+        return;
+    }
+    RunCommand(session_, this, Text(kDeletingUssdWait), Endpoint::TaskHandle, requests->at(next),
+               kDeleteUssdPostErrorLog, [this, requests, next, done](const CommandResult& result) {
+                   // The first failure ends it all, the list unchanged.
+                   if (!result.content) return done(false);
+                   DeleteNext(requests, next + 1, done);
+               });
 }
 
 QString UssdBox::SelectionText(int row) const {

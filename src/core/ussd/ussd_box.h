@@ -2,12 +2,16 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "sms/recent_records.h"
 
 class Session;
+struct ExchangeOutcome;
 
 // One USSD exchange as the gateway records it, in the texts the list shows.
 struct UssdRecord {
@@ -55,18 +59,27 @@ public:
     // fetch starts from the beginning: the begin-time files of ports 1 to 16
     // are reset, and those of 17 to 32 too when `port` is above 16.
     void ChangePort(std::uint8_t port);
+    // Each operation below hands its result to `done`: later, on this
+    // model's thread, when the session has an exchange queue (its exchanges
+    // wait there); at once otherwise. The overloads without `done` are the
+    // same on the spot, for a session without an exchange queue.
+    using Done = std::function<void(bool)>;
+
     // FetchRecords, unless the box port is unusable (state 11), which is
     // told to the operator instead. False when nothing was fetched.
+    void Receive(const Done& done);
     bool Receive();
     // Fetches the box port's records since its begin-time file's time,
     // appends them and moves the begin time on to the newest. False when the
     // post failed (logged and told), the reply was refused (logged), or the
     // begin time could not be written (told).
+    void FetchRecords(const Done& done);
     bool FetchRecords();
     // Deletes every ticked row on the gateway, then empties the list, resets
     // the box port's begin-time file and fetches every record of the port
     // again. "The box is empty" when there are no rows; the first failed
     // delete ends it with the list unchanged. True when the list was emptied.
+    void DeleteChecked(const Done& done);
     bool DeleteChecked();
     // "Sendbody: ... \r\nRecvbody: ...  " of a row, both texts empty for -1.
     QString SelectionText(int row) const;
@@ -80,7 +93,11 @@ public:
 private:
     QString BeginTimeFilePath(int port) const;
     // Posts rxussd for the box port from `beginTime` and appends its records.
-    bool Fetch(const QString& beginTime);
+    void Fetch(const QString& beginTime, const Done& done);
+    bool TakeIn(const ExchangeOutcome& outcome, const QString& beginTime);
+    // Deletes the records of `requests` from `next` on, one after the other,
+    // then reloads the port's records.
+    void DeleteNext(const std::shared_ptr<QStringList>& requests, qsizetype next, const Done& done);
     // Walks the records after the reply's head, appending those the list has
     // not from `beginTime` on, and moves the begin-time file on to the newest
     // 14-digit time after `beginTime` (none more than a day ahead of the

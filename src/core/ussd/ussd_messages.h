@@ -18,3 +18,4 @@ inline constexpr char16_t kUndeletableRecordMessage[] =
 inline constexpr char16_t kDeletingUssdWait[] = u"Deleting USSD records on the device";
 inline constexpr char16_t kSendingUssdWait[] = u"Sending the USSD code";
 inline constexpr char16_t kReadingUssdWait[] = u"Reading the USSD answer";
+inline constexpr char16_t kFetchingUssdWait[] = u"Fetching the USSD records";

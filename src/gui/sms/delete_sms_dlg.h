@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/dialog_wait.h"
+#include "app/waiting_buttons.h"
 #include "device/port_state.h"
 
 class QCheckBox;
@@ -41,5 +41,5 @@ private:
     std::array<QCheckBox*, kMaxPorts> portBoxes_{};
     QCheckBox* selectAll_;
     QComboBox* smsBox_;
-    DialogWait wait_;
+    WaitingButtons wait_;
 };

@@ -29,10 +29,3 @@ QPlainTextEdit* LayOutMessagePage(QWidget& page, QTableView* list,
     layout->addLayout(buttonRow);
     return selection;
 }
-
-QPushButton* PageButtonCalled(QWidget& page, const char16_t* caption) {
-    for (QPushButton* button : page.findChildren<QPushButton*>()) {
-        if (button->text() == Text(caption)) return button;
-    }
-    return nullptr;
-}

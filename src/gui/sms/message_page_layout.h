@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 class QPlainTextEdit;
-class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -19,6 +18,3 @@ struct PageButton {
 // Returns the selection box, which the operator can read but not edit.
 QPlainTextEdit* LayOutMessagePage(QWidget& page, QTableView* list,
                                   std::initializer_list<PageButton> buttons);
-
-// The button of a page laid out so, by its caption; null when there is none.
-QPushButton* PageButtonCalled(QWidget& page, const char16_t* caption);

@@ -1,8 +1,6 @@
 #include "sms_box_page.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QTableView>
 #include <array>
 
@@ -30,7 +28,8 @@ SmsBoxPage::SmsBoxPage(Session& session, const SmsBoxKind& kind, QWidget* parent
                                     {kBoxDeleteButton, [this] { OnDelete(); }},
                                     {kBoxForwardButton, [this] { OnForward(); }},
                                     {kBoxReplyButton, [this] { OnReply(); }},
-                                    {kBoxRecvButton, [this] { OnRecv(); }}})) {
+                                    {kBoxRecvButton, [this] { OnRecv(); }}})),
+      wait_(*this) {
     ShowSelectionOnClick(*list_, [this] { ShowSelected(); });
 }
 
@@ -46,10 +45,12 @@ void SmsBoxPage::OnEmpty() {
 
 void SmsBoxPage::OnDelete() {
     if (!RequireConnected(session_)) return;
-    box_->DeleteChecked();
-    // A delete that went through rebuilt the list, which leaves nothing
-    // selected; one that failed left the list, and the row shown, as they were.
-    if (SelectedRow(*list_) < 0) selection_->clear();
+    box_->DeleteChecked([this, endWait = wait_.Begin()](bool) {
+        endWait();
+        // A delete that went through rebuilt the list, which leaves nothing
+        // selected; one that failed left the list, and the row shown, as they were.
+        if (SelectedRow(*list_) < 0) selection_->clear();
+    });
 }
 
 void SmsBoxPage::OnForward() {
@@ -66,12 +67,7 @@ void SmsBoxPage::OnReply() {
 
 void SmsBoxPage::OnRecv() {
     if (!RequireConnected(session_)) return;
-    // Pressed once until the fetch has its answer.
-    QPushButton* recv = PageButtonCalled(*this, kBoxRecvButton);
-    if (recv) recv->setEnabled(false);
-    box_->Receive([recv = QPointer<QPushButton>(recv)](bool) {
-        if (recv) recv->setEnabled(true);
-    });
+    box_->Receive([endWait = wait_.Begin()](bool) { endWait(); });
 }
 
 void SmsBoxPage::ShowSelected() {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "app/waiting_buttons.h"
+
 class QPlainTextEdit;
 class QTableView;
 class Session;
@@ -32,4 +34,5 @@ private:
     SmsBox* box_;
     QTableView* list_;
     QPlainTextEdit* selection_;
+    WaitingButtons wait_;
 };

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/dialog_wait.h"
+#include "app/waiting_buttons.h"
 #include "device/port_state.h"
 
 class LimitedTextEdit;
@@ -50,5 +50,5 @@ private:
     QComboBox* encoding_;
     std::array<QCheckBox*, kMaxPorts> portBoxes_{};
     LimitedTextEdit* message_;
-    DialogWait wait_;
+    WaitingButtons wait_;
 };

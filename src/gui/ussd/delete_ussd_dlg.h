@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/dialog_wait.h"
+#include "app/waiting_buttons.h"
 
 #include "device/port_state.h"
 #include "sms/port_boxes.h"
@@ -31,5 +31,5 @@ private:
     const PortStatus portsAtOpen_;
     PortBoxes portBoxes_{};
     QCheckBox* selectAll_;
-    DialogWait wait_;
+    WaitingButtons wait_;
 };

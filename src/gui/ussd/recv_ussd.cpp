@@ -28,7 +28,8 @@ RecvUssd::RecvUssd(Session& session, QWidget* parent)
       port_(new QComboBox),
       selection_(LayOutMessagePage(*this, list_,
                                    {{kDeleteButton, [this] { OnDelete(); }},
-                                    {kBoxRecvButton, [this] { OnRecv(); }}})) {
+                                    {kBoxRecvButton, [this] { OnRecv(); }}})),
+      wait_(*this) {
     // The port selector opens the button row, the last row of the page.
     auto* rows = static_cast<QBoxLayout*>(layout());
     auto* buttonRow = static_cast<QBoxLayout*>(rows->itemAt(rows->count() - 1)->layout());
@@ -57,12 +58,24 @@ void RecvUssd::ChangePort(int index) {
 
 void RecvUssd::OnRecv() {
     if (!RequireConnected(session_)) return;
-    box_->Receive();
+    box_->Receive([endWait = BeginWait()](bool) { endWait(); });
 }
 
 void RecvUssd::OnDelete() {
     if (!RequireConnected(session_)) return;
-    if (box_->DeleteChecked()) selection_->clear();
+    box_->DeleteChecked([this, endWait = BeginWait()](bool emptied) {
+        endWait();
+        if (emptied) selection_->clear();
+    });
+}
+
+std::function<void()> RecvUssd::BeginWait() {
+    // The records that come back belong to the port shown: it stays until then.
+    port_->setEnabled(false);
+    return [this, endButtons = wait_.Begin()] {
+        endButtons();
+        port_->setEnabled(true);
+    };
 }
 
 void RecvUssd::ShowSelected() {

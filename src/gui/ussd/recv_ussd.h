@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+
+#include "app/waiting_buttons.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -30,10 +33,13 @@ private:
     void OnRecv();
     void OnDelete();
     void ShowSelected();
+    // Until the returned function runs: no button, and no other port.
+    std::function<void()> BeginWait();
 
     Session& session_;
     UssdBox* box_;
     QTableView* list_;
     QComboBox* port_;
     QPlainTextEdit* selection_;
+    WaitingButtons wait_;
 };

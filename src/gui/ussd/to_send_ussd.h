@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/dialog_wait.h"
+#include "app/waiting_buttons.h"
 
 class LimitedTextEdit;
 class QComboBox;
@@ -32,5 +32,5 @@ private:
     LimitedTextEdit* answer_;
     LimitedTextEdit* text_;
     QComboBox* port_;
-    DialogWait wait_;
+    WaitingButtons wait_;
 };

@@ -1,24 +1,24 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QWidget>
 #include <functional>
 
-// While an exchange that a dialog started waits for the gateway: none of the
-// dialog's buttons can be pressed (so no second copy starts), and the dialog
-// cannot be closed, since the answer comes back to it.
-class DialogWait {
+// While an exchange that a dialog or a page started waits for the gateway,
+// none of its buttons can be pressed, so no second copy starts. A dialog
+// also refuses to close while Waiting(), since the answer comes back to it.
+class WaitingButtons {
 public:
-    explicit DialogWait(QDialog& dialog) : dialog_(dialog) {}
+    explicit WaitingButtons(QWidget& owner) : owner_(owner) {}
 
     bool Waiting() const { return waiting_; }
 
     // Starts the wait; it ends when the returned function runs.
     std::function<void()> Begin() {
         waiting_ = true;
-        for (QPushButton* button : dialog_.findChildren<QPushButton*>()) {
+        for (QPushButton* button : owner_.findChildren<QPushButton*>()) {
             if (!button->isEnabled()) continue;
             button->setEnabled(false);
             disabled_.append(button);
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    QDialog& dialog_;
+    QWidget& owner_;
     bool waiting_ = false;
     QList<QPointer<QPushButton>> disabled_;
 };
