@@ -15,3 +15,9 @@ class Session;
 // before this returns. `what` names the wait in a few words.
 void RunExchange(Session& session, QObject* context, const QString& what, Endpoint endpoint,
                  const QString& body, std::function<void(const ExchangeOutcome&)> then);
+
+// The same for any exchange `work`, which gets the limits to keep to (its
+// abort flag included) and must touch nothing the window owns.
+void RunWork(Session& session, QObject* context, const QString& what,
+             std::function<ExchangeOutcome(const ExchangeLimits&)> work,
+             std::function<void(const ExchangeOutcome&)> then);

@@ -9,6 +9,8 @@ constexpr char16_t kReplyTooLargeLog[] = u"reply too large\r\n";
 
 bool IsSuccessStatus(long status) { return status >= 200 && status < 300; }
 
+}  // namespace
+
 ExchangeFailure PostFailure(int curlCode) {
     switch (curlCode) {
         case CURLE_COULDNT_CONNECT:
@@ -21,7 +23,6 @@ ExchangeFailure PostFailure(int curlCode) {
         default: return ExchangeFailure::NoReply;
     }
 }
-}  // namespace
 
 QString ExchangeOutcome::Reason() const {
     switch (failure) {

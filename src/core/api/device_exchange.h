@@ -41,6 +41,9 @@ struct ExchangeOutcome {
     QString Reason() const;
 };
 
+// Why a post failed, from libcurl's result (not 0).
+ExchangeFailure PostFailure(int curlCode);
+
 // The one exchange of every operation: posts `body` to `endpoint` of the
 // gateway the settings name, within `limits`, and gives what came of it. A
 // refused reply is written to `runLog` whole, and a reply too large as

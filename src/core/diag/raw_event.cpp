@@ -4,10 +4,10 @@
 #include "api/text_conversion.h"
 
 RawEventOutcome PostRawEvent(const Credentials& credentials, const QString& url,
-                             const QString& event) {
+                             const QString& event, const ExchangeLimits& limits) {
     RawEventOutcome outcome;
     outcome.result =
-        PostRequest(credentials, WideToUtf8(event), outcome.reply, false, WideToUtf8(url));
+        PostRequest(credentials, WideToUtf8(event), outcome.reply, false, WideToUtf8(url), limits);
     return outcome;
 }
 

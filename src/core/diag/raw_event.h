@@ -13,7 +13,7 @@ struct RawEventOutcome {
 };
 
 RawEventOutcome PostRawEvent(const Credentials& credentials, const QString& url,
-                             const QString& event);
+                             const QString& event, const ExchangeLimits& limits = {});
 
 // What is posted, and where, until the operator says otherwise: the
 // port-status query on the query endpoint of `serverIp`.
@@ -22,3 +22,4 @@ QString DefaultRawEvent();
 
 // What the test console says when the exchange fails.
 inline constexpr char16_t kPostReturnErrorMessage[] = u"post return error!";
+inline constexpr char16_t kPostingTestEventWait[] = u"Posting the test event";

@@ -3,6 +3,7 @@
 #include "api/text_conversion.h"
 #include "diag/raw_event.h"
 #include "session.h"
+#include "session_exchange.h"
 
 TestTexts TestTextsAtOpening(Session& session) {
     const QString& url = session.LastTestUrl();
@@ -11,14 +12,25 @@ TestTexts TestTextsAtOpening(Session& session) {
             event.isEmpty() ? DefaultRawEvent() : event};
 }
 
-std::optional<QString> SendTestEvent(Session& session, const TestTexts& texts) {
+void SendTestEvent(Session& session, QObject* context, const TestTexts& texts, TestEventDone done) {
     session.LastTestUrl() = texts.url;
     session.LastTestEvent() = texts.event;
-    const RawEventOutcome outcome =
-        PostRawEvent(session.Settings().Snapshot().credentials(), texts.url, texts.event);
-    if (outcome.result != 0) {
-        session.Notify().Notify(QString::fromUtf16(kPostReturnErrorMessage));
-        return std::nullopt;
-    }
-    return Utf8ToWide(outcome.reply);
+    RunWork(
+        session, context, QString::fromUtf16(kPostingTestEventWait),
+        [credentials = session.Settings().Snapshot().credentials(), texts](const ExchangeLimits& limits) {
+            const RawEventOutcome raw = PostRawEvent(credentials, texts.url, texts.event, limits);
+            // Posted exactly as typed, and read back unchecked.
+            ExchangeOutcome outcome;
+            outcome.curlCode = raw.result;
+            if (raw.result != 0) outcome.failure = PostFailure(raw.result);
+            else outcome.content = Utf8ToWide(raw.reply);
+            return outcome;
+        },
+        [&session, done = std::move(done)](const ExchangeOutcome& outcome) {
+            if (!outcome.Accepted()) {
+                session.Notify().Notify(QString::fromUtf16(kPostReturnErrorMessage));
+                return done(std::nullopt);
+            }
+            done(outcome.content);
+        });
 }

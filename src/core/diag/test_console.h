@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Session;
@@ -19,4 +21,7 @@ TestTexts TestTextsAtOpening(Session& session);
 // exactly as typed, whole, with the session's user name and password. The
 // reply as text, unchecked; nothing, after telling the operator "post return
 // error!", when the exchange failed.
-std::optional<QString> SendTestEvent(Session& session, const TestTexts& texts);
+// With the session's exchange queue the post waits there and `done` gets
+// the reply later, on `context`'s thread; without one it runs at once.
+using TestEventDone = std::function<void(const std::optional<QString>& reply)>;
+void SendTestEvent(Session& session, QObject* context, const TestTexts& texts, TestEventDone done);

@@ -16,7 +16,8 @@ SpcTest::SpcTest(Session& session, QWidget* parent)
     : QDialog(parent),
       session_(session),
       testUrl_(new LimitedTextEdit(kUrlMaxLength)),
-      testEvent_(new LimitedTextEdit(kEventMaxLength)) {
+      testEvent_(new LimitedTextEdit(kEventMaxLength)),
+      wait_(*this) {
     setWindowTitle(Text(kTestCaption));
     const TestTexts texts = TestTextsAtOpening(session_);
     testUrl_->SetTypedText(texts.url);
@@ -39,9 +40,15 @@ SpcTest::SpcTest(Session& session, QWidget* parent)
 }
 
 void SpcTest::OnOk() {
-    const std::optional<QString> reply =
-        SendTestEvent(session_, {testUrl_->TypedText(), testEvent_->TypedText()});
-    if (!reply) return;
-    TestResult result(*reply, this);
-    ModalRunner::Run(result);
+    SendTestEvent(session_, this, {testUrl_->TypedText(), testEvent_->TypedText()},
+                  [this, endWait = wait_.Begin()](const std::optional<QString>& reply) {
+                      endWait();
+                      if (!reply) return;
+                      TestResult result(*reply, this);
+                      ModalRunner::Run(result);
+                  });
+}
+
+void SpcTest::reject() {
+    if (!wait_.Waiting()) QDialog::reject();
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/waiting_buttons.h"
+
 class LimitedTextEdit;
 class Session;
 
@@ -17,10 +19,14 @@ public:
 
     explicit SpcTest(Session& session, QWidget* parent = nullptr);
 
+    // Escape, the close box and "Cancel" do nothing while a post waits.
+    void reject() override;
+
 private:
     void OnOk();
 
     Session& session_;
     LimitedTextEdit* testUrl_;
     LimitedTextEdit* testEvent_;
+    WaitingButtons wait_;
 };
