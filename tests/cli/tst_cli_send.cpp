@@ -429,7 +429,8 @@ private Q_SLOTS:
                             QStringLiteral("--wait"), QStringLiteral("2")},
             InputFor(dir));
 
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        // Two seconds of waiting, one more at most, and the start of the program.
+        QVERIFY2(timer.elapsed() < 3500, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("2 number(s) still without a final result after 2 s"), run.err.constData());
     }

@@ -56,7 +56,7 @@ private Q_SLOTS:
         StallMeter meter;
         QTRY_VERIFY_WITH_TIMEOUT(!console.window.Connection().Connecting(), 10000);
 
-        QVERIFY2(meter.longestMs < 200, qPrintable(QString::number(meter.longestMs)));
+        QVERIFY2(meter.longestMs < kLongestStallMs, qPrintable(QString::number(meter.longestMs)));
         QVERIFY(meter.ticks > 50);
         QCOMPARE(console.dialogs.Captions(), QStringList{"system set"});
         QCOMPARE(server.Requests().size(), size_t(1));

@@ -81,7 +81,7 @@ private Q_SLOTS:
         StallMeter meter;
         QTRY_VERIFY_WITH_TIMEOUT(exchanges.Idle(), 10000);
 
-        QVERIFY2(meter.longestMs < 200, qPrintable(QString::number(meter.longestMs)));
+        QVERIFY2(meter.longestMs < kLongestStallMs, qPrintable(QString::number(meter.longestMs)));
         QCOMPARE(console.notifier.texts, QStringList{answer});
         QCOMPARE(server.Requests().size(), size_t(1));
         QVERIFY(ButtonNamed(*dialog, button)->isEnabled());

@@ -270,7 +270,7 @@ private Q_SLOTS:
         StallMeter meter;
         connected.console.WaitForExchanges();
 
-        QVERIFY2(meter.longestMs < 200, qPrintable(QString::number(meter.longestMs)));
+        QVERIFY2(meter.longestMs < kLongestStallMs, qPrintable(QString::number(meter.longestMs)));
         QVERIFY(recv->isEnabled());
         QCOMPARE(box.list->model()->rowCount(), rowsBefore + 1);
         QCOMPARE(server.Requests().size(), size_t(2));

@@ -324,7 +324,7 @@ private Q_SLOTS:
 
         QVERIFY(disabledWhileWaiting);
         QVERIFY(stayedOnEscape);
-        QVERIFY2(longestStall >= 0 && longestStall < 200, qPrintable(QString::number(longestStall)));
+        QVERIFY2(longestStall >= 0 && longestStall < kLongestStallMs, qPrintable(QString::number(longestStall)));
         QVERIFY(!open);
         QCOMPARE(gateway.server.Requests().size(), size_t(2));
         QCOMPARE(gateway.console.notifier.texts, QStringList());
