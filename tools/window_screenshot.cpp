@@ -36,12 +36,16 @@ int main(int argc, char* argv[]) {
     CVuvozazDlg window(session);
     window.resize(1180, 620);
     window.show();
+    // The connect's answer comes through the event loop.
+    QObject::connect(&window.Connection(), &DeviceConnection::ConnectAttempted, &app, [&] {
+        if (!session.Ports().connected) {
+            std::fprintf(stderr, "could not connect to %s\n", argv[1]);
+            app.exit(1);
+            return;
+        }
+        QTimer::singleShot(300, &app, &QApplication::quit);
+    });
     window.Connection().Connect();
-    if (!session.Ports().connected) {
-        std::fprintf(stderr, "could not connect to %s\n", argv[1]);
-        return 1;
-    }
-    QTimer::singleShot(300, &app, &QApplication::quit);
-    app.exec();
+    if (app.exec() != 0) return 1;
     return window.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }
