@@ -1,5 +1,6 @@
 #include "sim_client.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 
 #include <QDateTime>
@@ -9,8 +10,9 @@
 SimClient::SimClient(const SimProcess& sim, QString user)
     : host_("127.0.0.1"), port_(sim.Port()), user_(std::move(user)), password_(sim.Password()) {}
 
-SimClient::SimClient(std::string host, int port, QString password)
+SimClient::SimClient(std::string host, int port, QString password, std::string source)
     : host_(std::move(host)),
+      source_(std::move(source)),
       port_(port),
       user_(QString::fromLatin1(kDefaultUser)),
       password_(std::move(password)) {}
@@ -32,8 +34,16 @@ SimReply FromResult(const httplib::Result& result) {
     return {true, result->status, QByteArray::fromStdString(result->body)};
 }
 
-httplib::Client Connect(const std::string& host, int port) {
+httplib::Client Connect(const std::string& host, int port, const std::string& source) {
     httplib::Client client(host, port);
+    if (!source.empty()) {
+        client.set_socket_options([source](socket_t socket) {
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+            ::bind(socket, reinterpret_cast<const sockaddr*>(&from), sizeof(from));
+        });
+    }
     client.set_connection_timeout(5);
     client.set_read_timeout(20);
     client.set_write_timeout(20);
@@ -44,7 +54,7 @@ httplib::Client Connect(const std::string& host, int port) {
 
 SimReply SimClient::Post(const std::string& path, const QByteArray& body,
                          const QByteArray& authorization) const {
-    httplib::Client client = Connect(host_, port_);
+    httplib::Client client = Connect(host_, port_, source_);
     return FromResult(client.Post(path.c_str(), HeadersWith(authorization), body.constData(),
                                   size_t(body.size()), "application/json"));
 }
@@ -54,7 +64,7 @@ SimReply SimClient::Post(const std::string& path, const QByteArray& body) const 
 }
 
 SimReply SimClient::Get(const std::string& path, const QByteArray& authorization) const {
-    httplib::Client client = Connect(host_, port_);
+    httplib::Client client = Connect(host_, port_, source_);
     return FromResult(client.Get(path.c_str(), HeadersWith(authorization)));
 }
 

@@ -24,9 +24,10 @@ struct SimReply {
 class SimClient {
 public:
     explicit SimClient(const SimProcess& sim, QString user = QString::fromLatin1(kDefaultUser));
-    // A simulator at `host`, which is 127.0.0.1 or ::1 unless the test put
-    // another address on the loopback interface of its own network namespace.
-    SimClient(std::string host, int port, QString password);
+    // A simulator at `host` (127.0.0.1 or ::1). With `source`, an IPv4
+    // address the test put on the loopback interface of its own network
+    // namespace, the requests come from that address, to 127.0.0.1 still.
+    SimClient(std::string host, int port, QString password, std::string source = {});
 
     // `authorization` is the whole header value; empty sends no header at all.
     SimReply Post(const std::string& path, const QByteArray& body,
@@ -45,6 +46,7 @@ public:
 
 private:
     std::string host_;
+    std::string source_;
     int port_;
     QString user_;
     QString password_;

@@ -140,7 +140,7 @@ private Q_SLOTS:
         });
         const StartedSim sim(kSimPath, ListenOn(QStringLiteral("0.0.0.0")));
         QVERIFY2(sim.Problem().isEmpty(), qPrintable(sim.Problem()));
-        const SimClient stranger(kStranger.toStdString(), sim.Port(), kPassword);
+        const SimClient stranger("127.0.0.1", sim.Port(), kPassword, kStranger.toStdString());
         const QByteArray authorization = credential ? stranger.BasicAuthorization() : QByteArray();
 
         const SimReply reply = method == "GET"
