@@ -27,13 +27,3 @@ struct CommandResult {
 void RunCommand(Session& session, QObject* context, const QString& what, Endpoint endpoint,
                 const QString& body, const char16_t* postErrorLog,
                 std::function<void(const CommandResult&)> then);
-
-// On the spot, whatever the session: to the command endpoint.
-CommandResult PostCommandFor(Session& session, const QString& body, const char16_t* postErrorLog);
-inline std::optional<QString> PostCommand(Session& session, const QString& body,
-                                          const char16_t* postErrorLog) {
-    return PostCommandFor(session, body, postErrorLog).content;
-}
-// On the spot, to the query endpoint.
-std::optional<QString> PostQuery(Session& session, const QString& body,
-                                 const char16_t* postErrorLog);

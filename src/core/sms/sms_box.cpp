@@ -4,6 +4,7 @@
 
 #include "api/device_exchange.h"
 #include "api/format_wide.h"
+#include "on_the_spot.h"
 #include "session.h"
 #include "session_exchange.h"
 #include "sms/begin_time_file.h"
@@ -86,10 +87,8 @@ SmsBoxRow ReadLine(QStringView line, bool hasChannel, QStringView& index) {
     return row;
 }
 
-// What tells one message from another besides its time.
-QString RecordKey(const SmsBoxRow& row) {
-    return row.port + QChar(u'\x1F') + row.phoneNum + QChar(u'\x1F') + row.body;
-}
+// What tells one message from another besides its time, as a digest.
+size_t RecordKey(const SmsBoxRow& row) { return qHashMulti(0, row.port, row.phoneNum, row.body); }
 
 // A field of a file line, in its file form: the texts the gateway gives can
 // hold "|", CR or LF, which must not split the line.
@@ -180,11 +179,12 @@ bool SmsBox::LoadBox() {
 
 void SmsBox::RememberRecentRows() {
     recent_.Clear();
-    const QString since = ToDisplayTime(BeginTime());
+    const QString beginTime = BeginTime();
+    const qint64 since = IsDeviceTime(beginTime) ? RecentRecords::TimeValue(beginTime) : 0;
     for (const SmsBoxRow& row : StoredRows()) {
-        if (row.time.compare(since) >= 0 && IsDisplayTime(row.time)) {
-            recent_.Add(ToDeviceTime(row.time), RecordKey(row));
-        }
+        if (!IsDisplayTime(row.time)) continue;
+        const qint64 time = RecentRecords::TimeValue(row.time);
+        if (time >= since) recent_.Add(time, RecordKey(row));
     }
 }
 
@@ -232,9 +232,7 @@ void SmsBox::Receive(const Done& done) {
 }
 
 bool SmsBox::Receive() {
-    bool received = false;
-    Receive([&received](bool fetched) { received = fetched; });
-    return received;
+    return OnTheSpot(false, [this](Done done) { Receive(done); });
 }
 
 void SmsBox::Fetch(const QString& beginTime, const Done& done) {
@@ -258,15 +256,16 @@ bool SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime) {
 
 bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
     std::vector<SmsBoxRow> added;
-    std::vector<std::pair<QString, QString>> remembered;  // device time, key
+    std::vector<std::pair<qint64, size_t>> remembered;  // time, digest
     const WalkedTimes times = WalkBoxRecords(
         rest, beginTime, DeviceTimeOf(session_.Clock()().addDays(1)), [&](QStringView text) {
             BoxRecord record = ReadRecord(text, kind_.hasChannel);
             const bool recent = IsDeviceTime(record.time) && record.time.compare(beginTime) >= 0;
-            QString key = recent ? RecordKey(record.row) : QString();
+            const qint64 time = RecentRecords::TimeValue(record.time);
+            const size_t key = recent ? RecordKey(record.row) : 0;
             // Asked again from its own time, a message already here stays single.
-            if (recent && recent_.Contains(record.time.toString(), key)) return record.time;
-            if (recent) remembered.emplace_back(record.time.toString(), std::move(key));
+            if (recent && recent_.Contains(time, key)) return record.time;
+            if (recent) remembered.emplace_back(time, key);
             added.push_back(std::move(record.row));
             return record.time;
         });
@@ -293,7 +292,7 @@ bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
         TellNotWritten(Text(kind_.beginTimeFileName), why);
         return false;
     }
-    recent_.ForgetBefore(times.newest->toString());
+    recent_.ForgetBefore(RecentRecords::TimeValue(*times.newest));
     return true;
 }
 

@@ -63,11 +63,9 @@ FetchedRecord ReadUssdRecord(QStringView record) {
     return read;
 }
 
-// What tells one record from another besides its time.
-QString RecordKey(const UssdRecord& row) {
-    constexpr QChar kSeparator(u'\x1F');
-    return row.num + kSeparator + row.port + kSeparator + row.sendBody + kSeparator + row.state +
-           kSeparator + row.recvBody;
+// What tells one record from another besides its time, as a digest.
+size_t RecordKey(const UssdRecord& row) {
+    return qHashMulti(0, row.num, row.port, row.sendBody, row.state, row.recvBody);
 }
 
 }  // namespace
@@ -193,7 +191,7 @@ bool UssdBox::AddRecords(QStringView rest, const QString& beginTime) {
         rest, beginTime, DeviceTimeOf(session_.Clock()().addDays(1)), [&](QStringView text) {
             FetchedRecord record = ReadUssdRecord(text);
             const bool recent = IsDeviceTime(record.time) && record.time.compare(beginTime) >= 0;
-            const QString time = record.time.toString();
+            const qint64 time = RecentRecords::TimeValue(record.time);
             // Asked again from its own time, a record already here stays single.
             if (recent && recent_.Contains(time, RecordKey(record.row))) return record.time;
             if (recent) recent_.Add(time, RecordKey(record.row));
@@ -216,7 +214,7 @@ bool UssdBox::AddRecords(QStringView rest, const QString& beginTime) {
         session_.Notify().Notify(FormatWide(kFileNotWrittenMessage, BeginTimeFileName(port_), why));
         return false;
     }
-    recent_.ForgetBefore(times.newest->toString());
+    recent_.ForgetBefore(RecentRecords::TimeValue(*times.newest));
     return true;
 }
 
