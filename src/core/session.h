@@ -12,6 +12,7 @@
 #include "sms/send_task_table.h"
 
 class ExchangeQueue;
+class FileQueue;
 
 // Everything one console holds while it runs; the window, the command line
 // and each test make their own.
@@ -38,6 +39,10 @@ public:
     // window lives; none (each exchange made on the spot) for the command line.
     ExchangeQueue* Exchanges() const { return exchanges_; }
     void UseExchanges(ExchangeQueue* exchanges) { exchanges_ = exchanges; }
+    // Where the box files are read and written: the window's queue while the
+    // window lives; none (each file read or written on the spot) otherwise.
+    FileQueue* Files() const { return files_; }
+    void UseFiles(FileQueue* files) { files_ = files; }
 
 private:
     const QDir workDir_;
@@ -51,4 +56,5 @@ private:
     QString lastTestUrl_;
     QString lastTestEvent_;
     ExchangeQueue* exchanges_ = nullptr;
+    FileQueue* files_ = nullptr;
 };

@@ -91,5 +91,8 @@ inline constexpr char16_t kTestResultCaption[] = u"test result";
 inline constexpr char16_t kTestUrlLabel[] = u"curl :";
 inline constexpr char16_t kTestEventLabel[] = u"event :";
 
+// Over a list until its file has been read.
+inline constexpr char16_t kLoadingNote[] = u"Loading\u2026";
+
 // The status line while an exchange waits: what, and for how many seconds.
 inline constexpr char16_t kWaitStatus[] = u"%1\u2026 %2 s";

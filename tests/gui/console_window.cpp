@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "api/exchange_queue.h"
+#include "files/file_queue.h"
 #include "find_controls.h"
 #include "scripted_server.h"
 
@@ -18,6 +19,7 @@ ConsoleWindow::ConsoleWindow(const std::function<void(const TempWorkDir&)>& prep
     : session(Prepared(dir, prepare), SystemLocalTime, notifier) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) qWarning("the main window was not exposed");
+    WaitForFiles();
 }
 
 void ConsoleWindow::Press(const QString& caption) {
@@ -40,8 +42,16 @@ void ConsoleWindow::WaitForConnect() {
 
 void ConsoleWindow::WaitForExchanges() {
     ExchangeQueue* exchanges = session.Exchanges();
-    QVERIFY(exchanges);
-    QTRY_VERIFY_WITH_TIMEOUT(exchanges->Idle(), 60000);
+    FileQueue* files = session.Files();
+    QVERIFY(exchanges && files);
+    // A save handed back may start the next exchange, as a delete's reload does.
+    QTRY_VERIFY_WITH_TIMEOUT(exchanges->Idle() && files->Idle(), 60000);
+}
+
+void ConsoleWindow::WaitForFiles() {
+    FileQueue* files = session.Files();
+    QVERIFY(files);
+    QTRY_VERIFY_WITH_TIMEOUT(files->Idle(), 60000);
 }
 
 QStringList ConsoleWindow::PortRows() const {

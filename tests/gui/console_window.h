@@ -16,7 +16,7 @@ class ScriptedServer;
 // operator is recorded and its dialogs are answered by `dialogs`.
 struct ConsoleWindow {
     // `prepare` writes the files the console should find in its directory
-    // when it starts.
+    // when it starts. The window has read its box files when this returns.
     explicit ConsoleWindow(const std::function<void(const TempWorkDir&)>& prepare = {});
 
     // Clicks the command button with that caption.
@@ -26,8 +26,11 @@ struct ConsoleWindow {
     void ConnectTo(const ScriptedServer& server);
     // Until the connect that "system" started has its answer.
     void WaitForConnect();
-    // Until every exchange the window started has its answer.
+    // Until every exchange the window started has its answer and every file
+    // written after one is done.
     void WaitForExchanges();
+    // Until every box file the window read or wrote is done and shown.
+    void WaitForFiles();
     // The port list as the operator reads it, one "port state" text per row.
     QStringList PortRows() const;
 

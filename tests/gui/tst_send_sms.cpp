@@ -148,6 +148,7 @@ private Q_SLOTS:
 
         QCOMPARE(results.Rows(), Renumbered({before[0], before[1], before[3], before[4]}, 0));
         QCOMPARE(results.selection->toPlainText(), QString());
+        console.WaitForFiles();
         QCOMPARE(console.dir.ReadBytes(kResultFile),
                  ResultFile(Renumbered(
                      {kFiveLines[0], kFiveLines[1], kFiveLines[3], kFiveLines[4]}, 0)));
@@ -171,6 +172,7 @@ private Q_SLOTS:
 
         QCOMPARE(results.Rows(), QStringList());
         QCOMPARE(results.selection->toPlainText(), QString());
+        console.WaitForFiles();
         QCOMPARE(console.dir.ReadBytes(kResultFile), QByteArray("\xFF\xFE", 2));
     }
 

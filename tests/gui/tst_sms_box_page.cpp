@@ -352,6 +352,7 @@ private Q_SLOTS:
 
         QCOMPARE(ListRows(*box.list), QStringList());
         QCOMPARE(box.selection->toPlainText(), QString());
+        connected.console.WaitForFiles();
         QCOMPARE(connected.console.dir.ReadBytes(Box(tab).boxFile), QByteArray("\xFF\xFE", 2));
         QCOMPARE(server.Requests().size(), size_t(1));
     }

@@ -1,18 +1,6 @@
 #include "exchange_queue.h"
 
-ExchangeQueue::ExchangeQueue() : receiver_(std::make_unique<QObject>()), thread_([this] { Serve(); }) {}
-
-void ExchangeQueue::HandBack(Job job, ExchangeOutcome outcome) {
-    // Through an object of the asking thread, which checks there (where it
-    // could be deleted) that the context still lives.
-    QMetaObject::invokeMethod(
-        receiver_.get(),
-        [this, context = std::move(job.context), done = std::move(job.done), outcome = std::move(outcome)] {
-            --outstanding_;
-            if (context) done(outcome);
-        },
-        Qt::QueuedConnection);
-}
+ExchangeQueue::ExchangeQueue() : thread_([this] { Serve(); }) {}
 
 ExchangeQueue::~ExchangeQueue() {
     {
@@ -25,7 +13,7 @@ ExchangeQueue::~ExchangeQueue() {
 }
 
 void ExchangeQueue::Run(QObject* context, const QString& what, Work work, Done done) {
-    ++outstanding_;
+    handBack_.Asked();
     {
         std::lock_guard guard(lock_);
         waiting_.push_back({context, what, std::move(work), std::move(done)});
@@ -67,6 +55,7 @@ void ExchangeQueue::Serve() {
             runningAbort_.reset();
             running_.reset();
         }
-        HandBack(std::move(job), std::move(outcome));
+        handBack_.Post(std::move(job.context),
+                       [done = std::move(job.done), outcome = std::move(outcome)] { done(outcome); });
     }
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "api/device_exchange.h"
+#include "hand_back.h"
 
 // Where the window's exchanges wait: one thread that runs them one at a time,
 // in the order asked (so the gateway sees what a blocking console would
@@ -41,7 +42,7 @@ public:
     };
     std::optional<Wait> Current() const;
     // Nothing waits, and every outcome has been handed back.
-    bool Idle() const { return outstanding_ == 0; }
+    bool Idle() const { return handBack_.Idle(); }
     // Ends the exchange running (through its abort flag) and every one still
     // waiting: each comes back as cancelled.
     void Cancel();
@@ -56,17 +57,13 @@ private:
     };
 
     void Serve();
-    void HandBack(Job job, ExchangeOutcome outcome);
 
     mutable std::mutex lock_;
     std::condition_variable wake_;
     std::deque<Job> waiting_;
     std::shared_ptr<std::atomic<bool>> runningAbort_;
     std::optional<Wait> running_;
-    // Asked for and not yet handed back; changed on the asking thread only.
-    int outstanding_ = 0;
     bool stopping_ = false;
-    // Lives on the thread that made the queue; outcomes come back through it.
-    std::unique_ptr<QObject> receiver_;
+    HandBack handBack_;
     std::thread thread_;
 };

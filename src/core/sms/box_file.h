@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <algorithm>
+#include <atomic>
 #include <optional>
+
+#include "sms/newest_on_top_model.h"
 
 // The list files (sendsms.txt, recvsms.txt, recvsms_Tx.txt): UTF-16
 // little-endian units after the byte-order mark FF FE, read and written whole.
@@ -16,3 +21,24 @@ std::optional<QString> ReadBoxFile(const QString& path);
 // file stays whole when this fails). False, with the reason in `why`, when
 // it could not be written.
 bool WriteBoxFile(const QString& path, QStringView text, QString& why);
+
+// The rows of a list file: `readLine` makes one of each line that holds a
+// "|" (the line without its LF; its num is the text before the first "|").
+// Gives up, as unread, once `stopping` turns true.
+template <class Row, class ReadLine>
+ListFileRows<Row> ReadListFileRows(const QString& path, const std::atomic<bool>& stopping,
+                                   ReadLine readLine) {
+    ListFileRows<Row> rows;
+    const std::optional<QString> text = ReadBoxFile(path);
+    if (!text) return rows;
+    for (QStringView line : QStringView(*text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        if (stopping.load(std::memory_order_relaxed)) return {};
+        const qsizetype bar = line.indexOf(u'|');
+        if (bar < 0) continue;
+        NoteNumText(rows.nums, int(rows.newestLast.size()), line.first(bar));
+        rows.newestLast.push_back(readLine(line));
+    }
+    std::reverse(rows.newestLast.begin(), rows.newestLast.end());
+    rows.read = true;
+    return rows;
+}

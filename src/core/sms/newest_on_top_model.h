@@ -24,6 +24,16 @@ inline void NoteNumText(NumTexts& texts, int position, QStringView text) {
     if (!same || at != 0) texts.emplace_back(position, text.toString());
 }
 
+// The rows a list file gave, as a list model stores them (the file's last
+// line first), read off the window's thread; `read` is false when the file
+// could not be read or is no list file.
+template <class Row>
+struct ListFileRows {
+    bool read = false;
+    std::vector<Row> newestLast;
+    NumTexts nums;
+};
+
 // A list model whose new rows go on top and whose column `kPositionColumn`
 // (num) belongs to the position, not to the row: it reads what the file gave
 // the line at that position when the list was loaded, and the position itself
@@ -54,13 +64,18 @@ protected:
     Row& At(int row) { return rows_[rows_.size() - 1 - size_t(row)]; }
     const std::vector<Row>& StoredRows() const { return rows_; }
 
-    // Replaces every row; `topFirst` holds the top row first, as a file does,
-    // and `numTexts` the file's nums that are not their positions.
-    void ResetRows(std::vector<Row> topFirst, NumTexts numTexts = {}) {
+    void ClearRows() {
         beginResetModel();
-        rows_ = std::move(topFirst);
-        std::reverse(rows_.begin(), rows_.end());
-        numTexts_ = std::move(numTexts);
+        rows_.clear();
+        numTexts_.clear();
+        endResetModel();
+    }
+
+    // Replaces every row with those of a list file.
+    void ResetRows(ListFileRows<Row> read) {
+        beginResetModel();
+        rows_ = std::move(read.newestLast);
+        numTexts_ = std::move(read.nums);
         endResetModel();
     }
 

@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "api/format_wide.h"
+#include "on_the_spot.h"
 #include "session.h"
+#include "session_files.h"
 #include "sms/box_file.h"
 #include "sms/box_text.h"
 #include "sms/result_records.h"
@@ -37,6 +39,18 @@ SendResultRow ReadLine(QStringView line) {
     fields[field] = line;
     return {fields[1].toString(), UnescapeFromFile(fields[2]), UnescapeFromFile(fields[3]),
             UnescapeFromFile(fields[6]), fields[4].toString(), fields[5].toString()};
+}
+
+// The file's text: one line per row from the top.
+QString FileText(const std::vector<SendResultRow>& newestLast) {
+    QString text;
+    int position = 0;
+    for (auto r = newestLast.rbegin(); r != newestLast.rend(); ++r, ++position) {
+        // The number and port come from the gateway and may hold "|" or a line break.
+        text += FormatWide(kLineTemplate, position, r->taskId, EscapeForFile(r->phoneNum),
+                           EscapeForFile(r->port), r->time, r->state, EscapeForFile(r->message));
+    }
+    return text;
 }
 
 }  // namespace
@@ -75,36 +89,41 @@ QString SendResultBox::FilePath() const {
     return session_.WorkDir().filePath(Text(kSendResultFileName));
 }
 
+void SendResultBox::LoadBox(const std::function<void(bool)>& done) {
+    RunFileWork(
+        session_, this,
+        [path = FilePath()](const std::atomic<bool>& stopping) {
+            return ReadListFileRows<SendResultRow>(path, stopping, ReadLine);
+        },
+        [this, done](ListFileRows<SendResultRow> rows) {
+            loaded_ = rows.read;
+            ResetRows(std::move(rows));
+            done(loaded_);
+        });
+}
+
 bool SendResultBox::LoadBox() {
-    const std::optional<QString> text = ReadBoxFile(FilePath());
-    std::vector<SendResultRow> rows;
-    NumTexts nums;
-    if (text) {
-        for (QStringView line : QStringView(*text).tokenize(u'\n', Qt::SkipEmptyParts)) {
-            if (!line.contains(u'|')) continue;
-            rows.push_back(ReadLine(line));
-            NoteNumText(nums, int(rows.size() - 1), line.first(line.indexOf(u'|')));
-        }
-    }
-    ResetRows(std::move(rows), std::move(nums));
-    loaded_ = text.has_value();
-    return loaded_;
+    return OnTheSpot(false, [this](std::function<void(bool)> done) { LoadBox(done); });
 }
 
 void SendResultBox::SaveBox() {
-    QString text;
-    for (int row = 0; row < rowCount(); ++row) {
-        const SendResultRow& r = At(row);
-        // The number and port come from the gateway and may hold "|" or a line break.
-        text += FormatWide(kLineTemplate, row, r.taskId, EscapeForFile(r.phoneNum),
-                           EscapeForFile(r.port), r.time, r.state, EscapeForFile(r.message));
-    }
     // A file that could not be read is left as it is. An empty list that
     // cannot be written goes unreported: nothing was lost.
-    QString why;
-    if ((!loaded_ || !WriteBoxFile(FilePath(), text, why)) && rowCount() > 0) {
-        session_.Log().WriteRunLog(Text(kSendSmsFileFailedLog));
+    if (!loaded_) {
+        if (rowCount() > 0) session_.Log().WriteRunLog(Text(kSendSmsFileFailedLog));
+        return;
     }
+    RunFileWork(
+        session_, this,
+        [rows = std::make_shared<const std::vector<SendResultRow>>(StoredRows()), path = FilePath(),
+         &log = session_.Log()](const std::atomic<bool>&) {
+            QString why;
+            if (!WriteBoxFile(path, FileText(*rows), why) && !rows->empty()) {
+                log.WriteRunLog(Text(kSendSmsFileFailedLog));
+            }
+            return true;
+        },
+        [](bool) {});
 }
 
 void SendResultBox::HarvestResults() {
@@ -141,7 +160,7 @@ void SendResultBox::HarvestResults() {
 }
 
 void SendResultBox::EmptyBox() {
-    ResetRows({});
+    ClearRows();
     SaveBox();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "sms/newest_on_top_model.h"
 
@@ -35,9 +36,14 @@ public:
     // Row 0 is the top row.
     const SendResultRow& Row(int row) const { return At(row); }
 
-    // Reads sendsms.txt (creating it empty); false when it cannot be opened.
+    // Reads sendsms.txt (creating it empty) and shows its rows; `done` gets
+    // false when it cannot be opened. With the session's file queue the
+    // reading waits there and `done` runs later; without one, at once.
+    void LoadBox(const std::function<void(bool)>& done);
+    // The same on the spot, for a session without a file queue.
     bool LoadBox();
-    // Rewrites sendsms.txt from the list.
+    // Rewrites sendsms.txt from the list as it is now, through the session's
+    // file queue when it has one.
     void SaveBox();
     // Moves every final result from the send-task table to the top of the
     // list, last record on top, and saves once; does nothing while the

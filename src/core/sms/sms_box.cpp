@@ -7,6 +7,7 @@
 #include "on_the_spot.h"
 #include "session.h"
 #include "session_exchange.h"
+#include "session_files.h"
 #include "sms/begin_time_file.h"
 #include "sms/box_file.h"
 #include "sms/box_records.h"
@@ -72,9 +73,10 @@ BoxRecord ReadRecord(QStringView record, bool hasChannel) {
 
 // One line of a box file: INDEX|NUMBER|PORT|TIME|BODY[|FROM], the last field
 // taking the rest of the line.
-SmsBoxRow ReadLine(QStringView line, bool hasChannel, QStringView& index) {
+SmsBoxRow ReadLine(QStringView line, bool hasChannel) {
+    if (line.endsWith(u'\r')) line.chop(1);
     SmsBoxRow row;
-    index = TakeField(line, kFieldBar);
+    TakeField(line, kFieldBar);  // the num, which belongs to the position
     row.phoneNum = UnescapeFromFile(TakeField(line, kFieldBar));
     row.port = UnescapeFromFile(TakeField(line, kFieldBar));
     row.time = UnescapeFromFile(TakeField(line, kFieldBar));
@@ -96,6 +98,47 @@ void AppendField(QString& text, QStringView field) {
     text.append(kFieldBar);
     AppendEscapedForFile(text, field);
 }
+
+// The box file's text: INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from
+// the top, built as one text, so that a box of 100,000 rows is one write.
+QString BoxFileText(const std::vector<SmsBoxRow>& newestLast, bool hasChannel) {
+    QString text;
+    qsizetype size = 0;
+    for (const SmsBoxRow& row : newestLast) {
+        size += row.phoneNum.size() + row.port.size() + row.time.size() + row.body.size() +
+                row.channel.size() + 16;
+    }
+    text.reserve(size);
+    int position = 0;
+    for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
+        text.append(QString::number(position));
+        AppendField(text, row->phoneNum);
+        AppendField(text, row->port);
+        AppendField(text, row->time);
+        AppendField(text, row->body);
+        if (hasChannel) text.append(kFieldBar).append(row->channel);
+        text.append(u"\r\n");
+    }
+    return text;
+}
+
+// The rows from the begin time on, which a fetch from it must not add again.
+RecentRecords RecentRowsOf(const std::vector<SmsBoxRow>& rows, const QString& beginTime) {
+    RecentRecords recent;
+    const qint64 since = IsDeviceTime(beginTime) ? RecentRecords::TimeValue(beginTime) : 0;
+    for (const SmsBoxRow& row : rows) {
+        if (!IsDisplayTime(row.time)) continue;
+        const qint64 time = RecentRecords::TimeValue(row.time);
+        if (time >= since) recent.Add(time, RecordKey(row));
+    }
+    return recent;
+}
+
+// A box file as read off the window's thread.
+struct LoadedBox {
+    ListFileRows<SmsBoxRow> rows;
+    RecentRecords recent;
+};
 
 }  // namespace
 
@@ -158,70 +201,60 @@ QString SmsBox::BeginTimeFilePath() const {
     return session_.WorkDir().filePath(Text(kind_.beginTimeFileName));
 }
 
-bool SmsBox::LoadBox() {
-    const std::optional<QString> text = ReadBoxFile(BoxFilePath());
-    std::vector<SmsBoxRow> rows;
-    NumTexts nums;
-    if (text) {
-        for (QStringView line : QStringView(*text).tokenize(u'\n')) {
-            if (line.endsWith(u'\r')) line.chop(1);
-            if (!line.contains(kFieldBar)) continue;
-            QStringView index;
-            rows.push_back(ReadLine(line, kind_.hasChannel, index));
-            NoteNumText(nums, int(rows.size() - 1), index);
-        }
-    }
-    ResetRows(std::move(rows), std::move(nums));
-    loaded_ = text.has_value();
-    RememberRecentRows();
-    return loaded_;
+void SmsBox::LoadBox(const Done& done) {
+    RunFileWork(
+        session_, this,
+        [boxPath = BoxFilePath(), beginTimePath = BeginTimeFilePath(),
+         hasChannel = kind_.hasChannel](const std::atomic<bool>& stopping) {
+            LoadedBox loaded;
+            loaded.rows = ReadListFileRows<SmsBoxRow>(
+                boxPath, stopping, [hasChannel](QStringView line) { return ReadLine(line, hasChannel); });
+            loaded.recent = RecentRowsOf(loaded.rows.newestLast, ReadBeginTimeFile(beginTimePath));
+            return loaded;
+        },
+        [this, done](LoadedBox loaded) {
+            loaded_ = loaded.rows.read;
+            ResetRows(std::move(loaded.rows));
+            recent_ = std::move(loaded.recent);
+            done(loaded_);
+        });
 }
 
-void SmsBox::RememberRecentRows() {
-    recent_.Clear();
-    const QString beginTime = BeginTime();
-    const qint64 since = IsDeviceTime(beginTime) ? RecentRecords::TimeValue(beginTime) : 0;
-    for (const SmsBoxRow& row : StoredRows()) {
-        if (!IsDisplayTime(row.time)) continue;
-        const qint64 time = RecentRecords::TimeValue(row.time);
-        if (time >= since) recent_.Add(time, RecordKey(row));
-    }
+bool SmsBox::LoadBox() {
+    return OnTheSpot(false, [this](Done done) { LoadBox(done); });
+}
+
+void SmsBox::SaveBox(const Done& done) {
+    Save({}, [done](const Saved& saved) { done(saved.box); });
 }
 
 bool SmsBox::SaveBox() {
-    QString why;
-    return Save(why);
+    return OnTheSpot(false, [this](Done done) { SaveBox(done); });
 }
 
-bool SmsBox::Save(QString& why) {
+void SmsBox::Save(const QString& newestTime, std::function<void(const Saved&)> then) {
     // A file that could not be read may hold rows of its own: it is no one's to overwrite.
     if (!loaded_) {
-        why = Text(kUnreadBoxFileReason);
         session_.Log().WriteRunLog(Text(kind_.saveFailedLog));
-        return false;
+        return then({false, false, Text(kUnreadBoxFileReason)});
     }
-    // INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from the top, built as
-    // one text: a box of 100,000 rows is saved in one write.
-    QString text;
-    qsizetype size = 0;
-    for (const SmsBoxRow& row : StoredRows()) {
-        size += row.phoneNum.size() + row.port.size() + row.time.size() + row.body.size() +
-                row.channel.size() + 16;
-    }
-    text.reserve(size);
-    for (int position = 0; position < rowCount(); ++position) {
-        const SmsBoxRow& row = Row(position);
-        text.append(QString::number(position));
-        AppendField(text, row.phoneNum);
-        AppendField(text, row.port);
-        AppendField(text, row.time);
-        AppendField(text, row.body);
-        if (kind_.hasChannel) text.append(kFieldBar).append(row.channel);
-        text.append(u"\r\n");
-    }
-    if (WriteBoxFile(BoxFilePath(), text, why)) return true;
-    session_.Log().WriteRunLog(Text(kind_.saveFailedLog));
-    return false;
+    // The rows as they are now go to the file queue; the list may change meanwhile.
+    RunFileWork(
+        session_, this,
+        [rows = std::make_shared<const std::vector<SmsBoxRow>>(StoredRows()), boxPath = BoxFilePath(),
+         beginTimePath = BeginTimeFilePath(), newestTime, &kind = kind_,
+         &log = session_.Log()](const std::atomic<bool>&) {
+            Saved saved;
+            saved.box = WriteBoxFile(boxPath, BoxFileText(*rows, kind.hasChannel), saved.why);
+            if (!saved.box) {
+                log.WriteRunLog(Text(kind.saveFailedLog));
+                return saved;
+            }
+            // The begin time moves only once the messages it covers are on disk.
+            saved.beginTime = newestTime.isEmpty() || WriteBeginTimeFile(beginTimePath, newestTime, &saved.why);
+            return saved;
+        },
+        std::move(then));
 }
 
 QString SmsBox::BeginTime() const { return ReadBeginTimeFile(BeginTimeFilePath()); }
@@ -237,24 +270,21 @@ bool SmsBox::Receive() {
 
 void SmsBox::Fetch(const QString& beginTime, const Done& done) {
     RunExchange(session_, this, Text(kind_.waitText), Endpoint::QueryInfo, kind_.queryRequest(beginTime),
-                [this, beginTime, done](const ExchangeOutcome& outcome) {
-                    const bool fetched = TakeIn(outcome, beginTime);
-                    if (done) done(fetched);
-                });
+                [this, beginTime, done](const ExchangeOutcome& outcome) { TakeIn(outcome, beginTime, done); });
 }
 
-bool SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime) {
+void SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, const Done& done) {
     if (!outcome.Replied()) {
         session_.Log().WriteRunLog(Text(kRecvSmsPostErrorLog));
-        return false;
+        return done(false);
     }
-    if (!outcome.Accepted()) return false;
+    if (!outcome.Accepted()) return done(false);
     const qsizetype prefixEnd = outcome.content.indexOf(u';');
-    if (prefixEnd < 0) return true;
-    return AddRecords(QStringView(outcome.content).sliced(prefixEnd + 1), beginTime);
+    if (prefixEnd < 0) return done(true);
+    AddRecords(QStringView(outcome.content).sliced(prefixEnd + 1), beginTime, done);
 }
 
-bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
+void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& done) {
     std::vector<SmsBoxRow> added;
     std::vector<std::pair<qint64, size_t>> remembered;  // time, digest
     const WalkedTimes times = WalkBoxRecords(
@@ -273,27 +303,29 @@ bool SmsBox::AddRecords(QStringView rest, const QString& beginTime) {
         session_.Log().WriteRunLog(FormatWide(kFutureBeginTimeLog, times.ignoredFuture->toString()));
     }
 
-    // The reply's last record becomes the top row.
+    // The reply's last record becomes the top row. The begin time is the
+    // newest time itself, since the gateway may store more messages in that
+    // same second.
     const int addedCount = int(added.size());
     AddOnTop(std::move(added));
-    QString why;
-    if (!Save(why)) {
-        // The box and its begin time stay as they were: the same messages come again next time.
-        RemoveTop(addedCount);
-        TellNotWritten(Text(kind_.boxFileName), why);
-        return false;
-    }
-    for (auto& [time, key] : remembered) recent_.Add(time, key);
-    // The begin time moves only once the messages it covers are on disk; it
-    // is the newest time itself, since the gateway may store more messages in
-    // that same second.
-    if (!times.newest) return true;
-    if (!WriteBeginTimeFile(BeginTimeFilePath(), times.newest->toString(), &why)) {
-        TellNotWritten(Text(kind_.beginTimeFileName), why);
-        return false;
-    }
-    recent_.ForgetBefore(RecentRecords::TimeValue(*times.newest));
-    return true;
+    const QString newest = times.newest ? times.newest->toString() : QString();
+    Save(newest, [this, addedCount, newest, remembered = std::move(remembered), done](const Saved& saved) {
+        if (!saved.box) {
+            // The box and its begin time stay as they were: the same messages
+            // come again next time. Nothing else changes the list while its
+            // fetch waits, so the added rows are still on top.
+            RemoveTop(addedCount);
+            TellNotWritten(Text(kind_.boxFileName), saved.why);
+            return done(false);
+        }
+        for (const auto& [time, key] : remembered) recent_.Add(time, key);
+        if (!saved.beginTime) {
+            TellNotWritten(Text(kind_.beginTimeFileName), saved.why);
+            return done(false);
+        }
+        if (!newest.isEmpty()) recent_.ForgetBefore(RecentRecords::TimeValue(newest));
+        done(true);
+    });
 }
 
 void SmsBox::TellNotWritten(const QString& fileName, const QString& why) {
@@ -303,8 +335,8 @@ void SmsBox::TellNotWritten(const QString& fileName, const QString& why) {
 void SmsBox::EmptyBox() {
     // The begin time stays, and so does what was fetched from it: emptying
     // the list must not bring the newest messages back.
-    ResetRows({});
-    SaveBox();
+    ClearRows();
+    SaveBox([](bool) {});
 }
 
 void SmsBox::DeleteChecked(const Done& done) {

@@ -67,11 +67,21 @@ public:
     const SmsBoxRow& Row(int row) const { return At(row); }
     void SetChecked(int row, bool checked);
 
-    // Reads the box file (creating it empty); false when it cannot be opened
-    // or is no box file. A box that was not read is never saved over.
+    using Done = std::function<void(bool)>;
+
+    // Each operation below hands its result to `done`: later, on this
+    // model's thread, when the session has queues (its files and exchanges
+    // wait there); at once otherwise. The overloads without `done` are the
+    // same on the spot, for a session without queues.
+
+    // Reads the box file (creating it empty) and shows its rows; false when
+    // it cannot be opened or is no box file. A box that was not read is
+    // never saved over.
+    void LoadBox(const Done& done);
     bool LoadBox();
     // Rewrites the box file from the list, atomically; false (and a run-log
     // line) when it cannot be written.
+    void SaveBox(const Done& done);
     bool SaveBox();
     // Fetches the records since the begin-time file's time, puts them on top
     // (the reply's last record first; one the box has already from that time
@@ -80,20 +90,15 @@ public:
     // clock). False when the post failed or the reply was refused (the run
     // log says which), or when the box file or the begin time could not be
     // written (the operator is told which file and why); nothing changes then.
-    // With the session's exchange queue the fetch waits there and `done`
-    // gets the result later; without one it runs on the spot.
-    using Done = std::function<void(bool fetched)>;
     void Receive(const Done& done);
-    // The same on the spot, for a session without an exchange queue.
     bool Receive();
     // Clears the list and the file; the begin time stays.
     void EmptyBox();
     // Deletes every ticked row on the gateway, then clears the list and reloads
     // the whole box from the beginning. "The box is empty" when there are no
     // rows; the first failed delete ends it with the list unchanged. `done`
-    // gets whether the list was emptied, as Receive's gets its result.
+    // gets whether the list was emptied.
     void DeleteChecked(const Done& done);
-    // The same on the spot, for a session without an exchange queue.
     void DeleteChecked();
     // "Recv SMS from ...", the selection box's text; all fields empty for -1.
     QString SelectionText(int row) const;
@@ -106,16 +111,24 @@ private:
     QString BeginTimeFilePath() const;
     // Posts the box's query from `beginTime` and puts the records on top.
     void Fetch(const QString& beginTime, const Done& done);
-    bool TakeIn(const ExchangeOutcome& outcome, const QString& beginTime);
+    void TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, const Done& done);
     // Deletes the messages of `requests` from `next` on, one after the
     // other, then reloads the box from the beginning.
     void DeleteNext(const std::shared_ptr<QStringList>& requests, qsizetype next, const Done& done);
-    // Walks a reply's content, adding its records on top and moving the
-    // begin-time file on past the newest 14-digit time after `beginTime`.
-    bool AddRecords(QStringView content, const QString& beginTime);
-    bool Save(QString& why);
-    // Notes the rows from the begin time on, which a fetch must not add again.
-    void RememberRecentRows();
+    // Walks a reply's content, adding its records on top, saves, and then
+    // moves the begin-time file on to the newest 14-digit time after
+    // `beginTime`.
+    void AddRecords(QStringView content, const QString& beginTime, const Done& done);
+    // What a save wrote: the box file, then (when a time was given) the
+    // begin-time file; `why` tells why the first that failed did not.
+    struct Saved {
+        bool box = false;
+        bool beginTime = false;
+        QString why;
+    };
+    // Writes the rows as they are now, then `newestTime` (unless empty) to
+    // the begin-time file, and hands `then` what was written.
+    void Save(const QString& newestTime, std::function<void(const Saved&)> then);
     void TellNotWritten(const QString& fileName, const QString& why);
 
     const SmsBoxKind& kind_;

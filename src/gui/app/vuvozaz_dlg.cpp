@@ -66,6 +66,7 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
     setWindowTitle(Text(kAppName));
     setWindowIcon(AppIcon());
     session_.UseExchanges(&exchanges_);
+    session_.UseFiles(&files_);
 
     auto* commands = new QHBoxLayout;
     systemButton_ = AddCommand(commands, kSystemButton, &CVuvozazDlg::OnSystem);
@@ -109,8 +110,9 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
 }
 
 CVuvozazDlg::~CVuvozazDlg() {
-    // The queue goes with the window; what the session does later is done on the spot.
+    // The queues go with the window; what the session does later is done on the spot.
     session_.UseExchanges(nullptr);
+    session_.UseFiles(nullptr);
 }
 
 void CVuvozazDlg::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 
 #include "api/exchange_queue.h"
 #include "device/device_connection.h"
+#include "files/file_queue.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -42,7 +43,10 @@ private:
     void ShowAbout();
 
     Session& session_;
-    // The window's exchanges wait here, never on the window's thread.
+    // The box files are read and written here; closing waits for the saves.
+    FileQueue files_;
+    // The window's exchanges wait here, never on the window's thread; closing
+    // cancels them.
     ExchangeQueue exchanges_;
     DeviceConnection connection_;
     QTabWidget* tabs_;

@@ -2,7 +2,12 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <algorithm>
+
+#include "window_texts.h"
 
 namespace {
 // Reports every mouse release on the object it watches.
@@ -49,4 +54,14 @@ int SelectedRow(const QTableView& list) {
 void ShowSelectionOnClick(QTableView& list, const std::function<void()>& show) {
     QObject::connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, &list, show);
     new ClickWatcher(list.viewport(), show);
+}
+
+std::function<void()> ShowLoading(QTableView& list) {
+    auto* note = new QLabel(Text(kLoadingNote));
+    auto* layout = new QVBoxLayout(list.viewport());
+    layout->addWidget(note, 0, Qt::AlignCenter);
+    return [layout = QPointer<QVBoxLayout>(layout), note = QPointer<QLabel>(note)] {
+        delete note;
+        delete layout;
+    };
 }

@@ -12,6 +12,9 @@ QTableView* MakeMessageList(QAbstractItemModel& model, std::span<const int> colu
 // The selected row, or -1.
 int SelectedRow(const QTableView& list);
 
+// Shows "Loading…" over the list until the returned function runs.
+std::function<void()> ShowLoading(QTableView& list);
+
 // Runs `show` when the selection changes and at every click in the list,
 // also a click on the empty space below the rows, which selects nothing.
 void ShowSelectionOnClick(QTableView& list, const std::function<void()>& show);

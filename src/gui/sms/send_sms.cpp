@@ -28,7 +28,8 @@ SendSms::SendSms(Session& session, QWidget* parent)
       selection_(LayOutMessagePage(*this, list_,
                                    {{kEmptyButton, [this] { OnEmpty(); }},
                                     {kDeleteButton, [this] { OnDelete(); }},
-                                    {kForwardButton, [this] { OnForward(); }}})) {
+                                    {kForwardButton, [this] { OnForward(); }}})),
+      wait_(*this) {
     ShowSelectionOnClick(*list_, [this] { ShowSelected(); });
 }
 
@@ -36,12 +37,17 @@ SendSms::SendSms(Session& session, QWidget* parent)
 SendSms::~SendSms() = default;
 
 void SendSms::Initialise() {
-    if (!box_->LoadBox()) session_.Notify().Notify(Text(kInitSendSmsFailedMessage));
-    auto* harvest = new QTimer(this);
-    connect(harvest, &QTimer::timeout, box_, &SendResultBox::HarvestResults);
-    harvest->start(kHarvestPeriodMs);
     poller_ = std::make_unique<ResultPoller>(session_);
     poller_->Start();
+    // Results taken in before the list is read would be replaced by the file's rows.
+    box_->LoadBox([this, endWait = wait_.Begin(), endLoading = ShowLoading(*list_)](bool read) {
+        endLoading();
+        endWait();
+        if (!read) session_.Notify().Notify(Text(kInitSendSmsFailedMessage));
+        auto* harvest = new QTimer(this);
+        connect(harvest, &QTimer::timeout, box_, &SendResultBox::HarvestResults);
+        harvest->start(kHarvestPeriodMs);
+    });
 }
 
 void SendSms::OnEmpty() {

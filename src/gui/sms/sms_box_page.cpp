@@ -34,7 +34,12 @@ SmsBoxPage::SmsBoxPage(Session& session, const SmsBoxKind& kind, QWidget* parent
 }
 
 void SmsBoxPage::Initialise() {
-    if (!box_->LoadBox()) session_.Notify().Notify(Text(kInitRecvSmsFailedMessage));
+    // The buttons need the rows, so they wait for them.
+    box_->LoadBox([this, endWait = wait_.Begin(), endLoading = ShowLoading(*list_)](bool read) {
+        endLoading();
+        endWait();
+        if (!read) session_.Notify().Notify(Text(kInitRecvSmsFailedMessage));
+    });
 }
 
 void SmsBoxPage::OnEmpty() {
