@@ -15,9 +15,11 @@ QDir Prepared(const TempWorkDir& dir, const std::function<void(const TempWorkDir
 }
 }  // namespace
 
-ConsoleWindow::ConsoleWindow(const std::function<void(const TempWorkDir&)>& prepare)
+ConsoleWindow::ConsoleWindow(const std::function<void(const TempWorkDir&)>& prepare, Opening opening)
     : session(Prepared(dir, prepare), SystemLocalTime, notifier) {
+    // Shown without running the event loop, which would hand the boxes' rows back.
     window.show();
+    if (opening == Opening::BoxesBeingRead) return;
     if (!QTest::qWaitForWindowExposed(&window)) qWarning("the main window was not exposed");
     WaitForFiles();
 }

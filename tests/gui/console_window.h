@@ -15,9 +15,13 @@ class ScriptedServer;
 // A console's main window, shown, on a temporary directory: what it tells the
 // operator is recorded and its dialogs are answered by `dialogs`.
 struct ConsoleWindow {
+    // Whether the window has read its box files when the constructor returns.
+    enum class Opening { BoxesRead, BoxesBeingRead };
+
     // `prepare` writes the files the console should find in its directory
-    // when it starts. The window has read its box files when this returns.
-    explicit ConsoleWindow(const std::function<void(const TempWorkDir&)>& prepare = {});
+    // when it starts.
+    explicit ConsoleWindow(const std::function<void(const TempWorkDir&)>& prepare = {},
+                           Opening opening = Opening::BoxesRead);
 
     // Clicks the command button with that caption.
     void Press(const QString& caption);
