@@ -1,0 +1,9 @@
+#pragma once
+
+class TargetTable;
+
+// Opens the main window on working directories holding a received box of
+// 100,000 and of 1,000,000 rows, and adds to `table` the time from making
+// the window to its being shown and exposed, against 200 ms, and, for
+// information, the time until the box's rows are in its list.
+void MeasureWindowOpening(TargetTable& table);
