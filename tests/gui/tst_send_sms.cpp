@@ -267,6 +267,8 @@ private Q_SLOTS:
         // In the file the time and the state come before the message.
         const QString topLine =
             top.section(u'|', 0, 3) + u'|' + top.section(u'|', 5, 6) + QStringLiteral("|news");
+        // The harvest's save is written after the rows show.
+        console.WaitForFiles();
         QCOMPARE(console.dir.ReadBytes(kResultFile),
                  ResultFile(QStringList{topLine} + Renumbered(kFiveLines, 1)));
         QCOMPARE(server.Requests()[2].body,
