@@ -1,10 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "api/http_transport.h"
@@ -18,15 +24,21 @@
 
 namespace {
 
-constexpr int kBoxRows = 100'000;
 constexpr int kReplyRecords = 10'000;
 
-// What every benchmark works on: a working directory holding the received box
-// of 100,000 rows, and a gateway on 127.0.0.1 that answers a fetch with
-// 10,000 more.
+// Where the boxes are written: memory-backed storage when there is some, so
+// that the disk's writeback does not hide what the code costs.
+QString BenchParentDir() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
+// What the benchmarks of one box size work on: a working directory holding
+// the received box of `rows` rows, and a gateway on 127.0.0.1 that answers a
+// fetch with 10,000 more.
 class BoxBench {
 public:
-    BoxBench() {
+    explicit BoxBench(int rows) : rows(rows), corpus(MakeBoxCorpus(rows, kReplyRecords)) {
         ConnectionSettings settings;
         settings.serverIp = gateway.Address();
         settings.password = QStringLiteral("bench");
@@ -34,7 +46,7 @@ public:
         ResetBoxFiles();
     }
 
-    // Puts the box of 100,000 rows back and forgets the begin time.
+    // Puts the box of `rows` rows back and forgets the begin time.
     void ResetBoxFiles() {
         QFile box(BoxPath());
         if (!box.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -48,21 +60,22 @@ public:
     QString BoxPath() const {
         return session.WorkDir().filePath(QString::fromUtf16(kReceivedBoxFileName));
     }
-    QString BaselinePath() const { return session.WorkDir().filePath(QStringLiteral("plain.txt")); }
+    QString FloorPath() const { return session.WorkDir().filePath(QStringLiteral("floor.txt")); }
 
-    QTemporaryDir dir;
+    const int rows;
+    QTemporaryDir dir{BenchParentDir() + QStringLiteral("/vuvozaz-bench-XXXXXX")};
     RecordingNotifier notifier;
     Session session{QDir(dir.path()), SystemLocalTime, notifier};
     ScriptedServer gateway;
-    const BoxCorpus corpus = MakeBoxCorpus(kBoxRows, kReplyRecords);
+    const BoxCorpus corpus;
 };
 
 // The model must read the corpus fully and write it back byte for byte, or
 // the figures would compare different work.
 bool CheckCorpus(BoxBench& bench) {
     SmsBox box(bench.session, kReceivedSmsBox);
-    if (!box.LoadBox() || box.rowCount() != kBoxRows) {
-        std::fprintf(stderr, "LoadBox read %d rows of %d\n", box.rowCount(), kBoxRows);
+    if (!box.LoadBox() || box.rowCount() != bench.rows) {
+        std::fprintf(stderr, "LoadBox read %d rows of %d\n", box.rowCount(), bench.rows);
         return false;
     }
     box.SaveBox();
@@ -75,16 +88,16 @@ bool CheckCorpus(BoxBench& bench) {
 }
 
 void LoadBox(benchmark::State& state, BoxBench& bench) {
-    SmsBox box(bench.session, kReceivedSmsBox);
     for (auto _ : state) {
+        SmsBox box(bench.session, kReceivedSmsBox);
         box.LoadBox();
         benchmark::DoNotOptimize(box.rowCount());
     }
 }
 
-// Reading the same file with plain QFile and QString code: the whole file,
-// then its lines split at "|".
-void BaselineReadAndSplit(benchmark::State& state, BoxBench& bench) {
+// The least a load can do: one read, one decode, and the lines and their
+// fields found, as views into the decoded text, nothing copied.
+void LoadFloor(benchmark::State& state, BoxBench& bench) {
     for (auto _ : state) {
         QFile file(bench.BoxPath());
         if (!file.open(QIODevice::ReadOnly)) {
@@ -92,11 +105,18 @@ void BaselineReadAndSplit(benchmark::State& state, BoxBench& bench) {
             break;
         }
         const QByteArray bytes = file.readAll();
-        const QString text = QString::fromUtf16(
-            reinterpret_cast<const char16_t*>(bytes.constData()) + 1, bytes.size() / 2 - 1);
-        std::vector<QStringList> rows;
-        for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-            rows.push_back(line.split(u'|'));
+        QString text((bytes.size() - 2) / 2, Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(bytes.constData() + 2, text.size(), text.data());
+        std::vector<std::array<QStringView, 5>> rows;
+        rows.reserve(size_t(bench.rows));
+        for (QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+            std::array<QStringView, 5> fields;
+            size_t field = 0;
+            for (QStringView part : line.tokenize(u'|')) {
+                fields[field] = part;
+                if (++field == fields.size()) break;
+            }
+            rows.push_back(fields);
         }
         benchmark::DoNotOptimize(rows.data());
     }
@@ -108,20 +128,20 @@ void SaveBox(benchmark::State& state, BoxBench& bench) {
     for (auto _ : state) box.SaveBox();
 }
 
-// Writing the same bytes with one QFile write.
-void BaselineWrite(benchmark::State& state, BoxBench& bench) {
+// The least a save can do: one write of the file's bytes, made beforehand.
+void SaveFloor(benchmark::State& state, BoxBench& bench) {
     for (auto _ : state) {
-        QFile file(bench.BaselinePath());
+        QFile file(bench.FloorPath());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(bench.corpus.boxFile) != bench.corpus.boxFile.size()) {
-            state.SkipWithError("cannot write the baseline file");
+            state.SkipWithError("cannot write the floor file");
             break;
         }
     }
 }
 
-// 10,000 records into the box of 100,000, the exchange and the save included;
-// putting the box back between fetches is not timed.
+// 10,000 records into the box, the exchange and the save included; putting
+// the box back between fetches is not timed.
 void Receive(benchmark::State& state, BoxBench& bench) {
     SmsBox box(bench.session, kReceivedSmsBox);
     for (auto _ : state) {
@@ -132,7 +152,7 @@ void Receive(benchmark::State& state, BoxBench& bench) {
         const bool fetched = box.Receive();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!fetched || box.rowCount() != kBoxRows + kReplyRecords) {
+        if (!fetched || box.rowCount() != bench.rows + kReplyRecords) {
             state.SkipWithError("Receive did not add the records");
             break;
         }
@@ -140,41 +160,91 @@ void Receive(benchmark::State& state, BoxBench& bench) {
     bench.ResetBoxFiles();
 }
 
-void RegisterBenchmarks(BoxBench& bench) {
-    using Body = void (*)(benchmark::State&, BoxBench&);
-    const std::pair<const char*, Body> realTimed[] = {
-        {"LoadBox", LoadBox},
-        {"BaselineReadAndSplit", BaselineReadAndSplit},
-        {"SaveBox", SaveBox},
-        {"BaselineWrite", BaselineWrite},
-    };
-    for (const auto& [name, body] : realTimed) {
-        benchmark::RegisterBenchmark(
-            name, [&bench, body = body](benchmark::State& state) { body(state, bench); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+// What Receive cannot do without: saving the box it grew.
+void SaveGrownBox(benchmark::State& state, BoxBench& bench) {
+    SmsBox box(bench.session, kReceivedSmsBox);
+    box.LoadBox();
+    bench.gateway.QueueBody(bench.corpus.reply);
+    if (!box.Receive()) {
+        state.SkipWithError("the box did not grow");
+        return;
     }
-    benchmark::RegisterBenchmark("Receive",
-                                 [&bench](benchmark::State& state) { Receive(state, bench); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
+    for (auto _ : state) box.SaveBox();
+    bench.ResetBoxFiles();
+}
+
+using Body = void (*)(benchmark::State&, BoxBench&);
+
+struct Measured {
+    const char* name;
+    Body body;
+    bool manualTime;
+};
+
+constexpr Measured kMeasured[] = {
+    {"LoadBox", LoadBox, false},   {"LoadFloor", LoadFloor, false},
+    {"SaveBox", SaveBox, false},   {"SaveFloor", SaveFloor, false},
+    {"Receive", Receive, true},    {"SaveGrownBox", SaveGrownBox, false},
+};
+
+std::string Named(const char* name, const BoxBench& bench) {
+    return std::string(name) + "_" + std::to_string(bench.rows / 1000) + "k";
+}
+
+void RegisterBenchmarks(BoxBench& bench) {
+    for (const Measured& measured : kMeasured) {
+        auto* registered = benchmark::RegisterBenchmark(
+            Named(measured.name, bench).c_str(),
+            [&bench, body = measured.body](benchmark::State& state) { body(state, bench); });
+        registered->Unit(benchmark::kMillisecond);
+        if (measured.manualTime) {
+            registered->UseManualTime();
+        } else {
+            registered->UseRealTime();
+        }
+    }
+}
+
+// Ours and the floors take turns, in a shuffled order, several times over,
+// unless the command line says otherwise; each figure is the median.
+std::vector<char*> WithInterleaving(int argc, char** argv, std::vector<std::string>& kept) {
+    kept = {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=5",
+            "--benchmark_report_aggregates_only=true"};
+    std::vector<char*> arguments{argv[0]};
+    for (std::string& argument : kept) arguments.push_back(argument.data());
+    // Given later, the caller's own options win.
+    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+    return arguments;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::vector<std::string> kept;
+    std::vector<char*> arguments = WithInterleaving(argc, argv, kept);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
     InitHttpTransport();
-    BoxBench bench;
-    if (!CheckCorpus(bench)) return 1;
-    RegisterBenchmarks(bench);
+    std::vector<std::unique_ptr<BoxBench>> benches;
+    for (int rows : {100'000, 1'000'000}) {
+        std::fprintf(stderr, "making a box of %d rows\n", rows);
+        benches.push_back(std::make_unique<BoxBench>(rows));
+        if (!CheckCorpus(*benches.back())) return 1;
+        RegisterBenchmarks(*benches.back());
+    }
+    std::printf("boxes written under %s\n", qPrintable(BenchParentDir()));
 
     RatioReporter report;
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
-    const bool met = PrintRatios(report, {{"LoadBox", "BaselineReadAndSplit", 3},
-                                          {"SaveBox", "BaselineWrite", 3},
-                                          {"Receive", "SaveBox", 2}});
+    bool met = true;
+    for (const auto& bench : benches) {
+        const auto name = [&bench](const char* base) { return Named(base, *bench); };
+        met = PrintRatios(report, {{name("LoadBox"), name("LoadFloor"), 1.5},
+                                   {name("SaveBox"), name("SaveFloor"), 1.5},
+                                   {name("Receive"), name("SaveGrownBox"), 1.2}}) &&
+              met;
+    }
     return met ? 0 : 1;
 }

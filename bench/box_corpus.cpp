@@ -17,7 +17,7 @@ constexpr char16_t kOtherLetters[] = u"\u00e9\u00fc\u00df\u4f60\u597d\u0416";
 class BodyMaker {
 public:
     QString Next() {
-        const int length = std::uniform_int_distribution<int>(20, 600)(random_);
+        const int length = Length();
         const bool wide = OneIn(10);
         QString body;
         body.reserve(length);
@@ -44,6 +44,14 @@ public:
     }
 
 private:
+    // Mostly single messages, short ones most of all; some of two to seven parts.
+    int Length() {
+        const int kind = std::uniform_int_distribution<int>(0, 99)(random_);
+        if (kind < 60) return std::uniform_int_distribution<int>(5, 70)(random_);
+        if (kind < 88) return std::uniform_int_distribution<int>(71, 160)(random_);
+        if (kind < 98) return std::uniform_int_distribution<int>(161, 459)(random_);
+        return std::uniform_int_distribution<int>(460, 1000)(random_);
+    }
     bool OneIn(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_) == 0; }
     template <size_t N>
     QChar Pick(const char16_t (&letters)[N]) {

@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <string>
 
-// Made-up messages for the SMS box benchmarks, the same at every run: bodies
-// of 20 to 600 characters, some of them holding "|", "%", CR LF or letters
-// beyond ASCII.
+// Made-up messages for the SMS box benchmarks, the same at every run, of the
+// lengths a real box holds: most under 160 characters (60% under 71), one in
+// ten of two or three parts, a few up to 1,000 characters; some of them
+// holding "|", "%", CR LF or letters beyond ASCII.
 struct BoxCorpus {
     // A received box of `boxRows` rows, newest on top, byte for byte as the
     // console saves it.

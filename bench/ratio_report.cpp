@@ -32,7 +32,7 @@ bool PrintRatios(const RatioReporter& report, std::initializer_list<RatioTarget>
         const double ratio = *numerator / *denominator;
         const bool met = ratio <= target.atMost;
         allMet = allMet && met;
-        std::printf("  %s / %s = %.2f (target at most %.0f): %s\n", target.numerator.c_str(),
+        std::printf("  %s / %s = %.2f (target at most %.1f): %s\n", target.numerator.c_str(),
                     target.denominator.c_str(), ratio, target.atMost, met ? "met" : "MISSED");
     }
     std::fflush(stdout);

@@ -47,7 +47,7 @@ bool WriteCorpusBox(const QString& path, int rows) {
 
 // The million rows get short bodies, so that making the file stays quick.
 const BoxToOpen kBoxes[] = {
-    {"100,000-row received box (box_corpus, bodies of 20-600 chars)", 100'000, WriteCorpusBox},
+    {"100,000-row received box (box_corpus, realistic lengths)", 100'000, WriteCorpusBox},
     {"1,000,000-row received box (plain_box_file, bodies of 20-60 chars)", 1'000'000,
      WritePlainReceivedBox},
 };
