@@ -39,21 +39,25 @@ QString EscapeForFile(QStringView text) {
 
 QString UnescapeFromFile(QStringView text) {
     QString plain(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
+    char16_t* to = reinterpret_cast<char16_t*>(plain.data());
+    const char16_t* from = text.utf16();
+    const qsizetype size = text.size();
+    // Raw units: the checked QChar access costs a third of reading a box.
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = from[i];
         switch (unit) {
             case kEscapedLineBreak:
                 // CR and LF escape alike: a pair was CR LF, a single one is read as LF.
-                if (i + 1 < text.size() && text[i + 1] == kEscapedLineBreak) {
-                    plain[i] = u'\r';
-                    plain[++i] = u'\n';
+                if (i + 1 < size && from[i + 1] == kEscapedLineBreak) {
+                    to[i] = u'\r';
+                    to[++i] = u'\n';
                 } else {
-                    plain[i] = u'\n';
+                    to[i] = u'\n';
                 }
                 break;
-            case kEscapedPercent: plain[i] = u'%'; break;
-            case kEscapedBar: plain[i] = u'|'; break;
-            default: plain[i] = unit; break;
+            case kEscapedPercent: to[i] = u'%'; break;
+            case kEscapedBar: to[i] = u'|'; break;
+            default: to[i] = unit; break;
         }
     }
     return plain;
