@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(rows_.size());
+        return parent.isValid() ? 0 : int(rows_->size());
     }
 
     // The num shown at row `row`.
@@ -60,13 +61,31 @@ public:
 
 protected:
     // Row 0 is the top row.
-    const Row& At(int row) const { return rows_[rows_.size() - 1 - size_t(row)]; }
-    Row& At(int row) { return rows_[rows_.size() - 1 - size_t(row)]; }
-    const std::vector<Row>& StoredRows() const { return rows_; }
+    const Row& At(int row) const { return (*rows_)[rows_->size() - 1 - size_t(row)]; }
+    Row& At(int row) {
+        std::vector<Row>& rows = Writable();
+        return rows[rows.size() - 1 - size_t(row)];
+    }
+    const std::vector<Row>& StoredRows() const { return *rows_; }
+
+    // The rows as they are now, for a save on another thread: shared with
+    // it rather than copied. Until RowsSaved(generation) says the save is
+    // done with them, the list copies them before it changes them.
+    struct RowsForSave {
+        std::shared_ptr<const std::vector<Row>> rows;
+        quint64 generation;
+    };
+    RowsForSave ShareRowsForSave() {
+        ++savesHolding_;
+        return {rows_, generation_};
+    }
+    void RowsSaved(quint64 generation) {
+        if (generation == generation_) --savesHolding_;
+    }
 
     void ClearRows() {
         beginResetModel();
-        rows_.clear();
+        Replace({});
         numTexts_.clear();
         endResetModel();
     }
@@ -74,7 +93,7 @@ protected:
     // Replaces every row with those of a list file.
     void ResetRows(ListFileRows<Row> read) {
         beginResetModel();
-        rows_ = std::move(read.newestLast);
+        Replace(std::move(read.newestLast));
         numTexts_ = std::move(read.nums);
         endResetModel();
     }
@@ -84,8 +103,8 @@ protected:
         if (added.empty()) return;
         const int moved = rowCount();
         beginInsertRows({}, 0, int(added.size()) - 1);
-        rows_.insert(rows_.end(), std::make_move_iterator(added.begin()),
-                     std::make_move_iterator(added.end()));
+        std::vector<Row>& rows = Writable();
+        rows.insert(rows.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
         endInsertRows();
         // The rows below moved down, so their positions changed.
         if (moved > 0) PositionsChanged(rowCount() - moved);
@@ -95,7 +114,8 @@ protected:
     void RemoveTop(int count) {
         if (count <= 0) return;
         beginRemoveRows({}, 0, count - 1);
-        rows_.erase(rows_.end() - count, rows_.end());
+        std::vector<Row>& rows = Writable();
+        rows.erase(rows.end() - count, rows.end());
         numTexts_.erase(std::lower_bound(numTexts_.begin(), numTexts_.end(), rowCount(),
                                          [](const auto& text, int r) { return text.first < r; }),
                         numTexts_.end());
@@ -107,7 +127,8 @@ protected:
     // last position's num goes with the last position.
     void RemoveAt(int row) {
         beginRemoveRows({}, row, row);
-        rows_.erase(rows_.end() - 1 - row);
+        std::vector<Row>& rows = Writable();
+        rows.erase(rows.end() - 1 - row);
         if (!numTexts_.empty() && numTexts_.back().first >= rowCount()) numTexts_.pop_back();
         endRemoveRows();
         // The rows below moved up.
@@ -115,11 +136,25 @@ protected:
     }
 
 private:
+    // The rows to change: a copy of their own while a save still holds them.
+    std::vector<Row>& Writable() {
+        if (savesHolding_ > 0) Replace(std::vector<Row>(*rows_));
+        return *rows_;
+    }
+    void Replace(std::vector<Row> rows) {
+        rows_ = std::make_shared<std::vector<Row>>(std::move(rows));
+        ++generation_;
+        savesHolding_ = 0;
+    }
+
     void PositionsChanged(int fromRow) {
         Q_EMIT this->dataChanged(this->index(fromRow, kPositionColumn),
                                  this->index(rowCount() - 1, kPositionColumn), {Qt::DisplayRole});
     }
 
-    std::vector<Row> rows_;
+    std::shared_ptr<std::vector<Row>> rows_ = std::make_shared<std::vector<Row>>();
+    // Which rows_ this is, and how many saves not yet done share it.
+    quint64 generation_ = 0;
+    int savesHolding_ = 0;
     NumTexts numTexts_;
 };

@@ -113,9 +113,10 @@ void SendResultBox::SaveBox() {
         if (rowCount() > 0) session_.Log().WriteRunLog(Text(kSendSmsFileFailedLog));
         return;
     }
+    const RowsForSave shared = ShareRowsForSave();
     RunFileWork(
         session_, this,
-        [rows = std::make_shared<const std::vector<SendResultRow>>(StoredRows()), path = FilePath(),
+        [rows = shared.rows, path = FilePath(),
          &log = session_.Log()](const std::atomic<bool>&) {
             QString why;
             if (!WriteBoxFile(path, FileText(*rows), why) && !rows->empty()) {
@@ -123,7 +124,7 @@ void SendResultBox::SaveBox() {
             }
             return true;
         },
-        [](bool) {});
+        [this, generation = shared.generation](bool) { RowsSaved(generation); });
 }
 
 void SendResultBox::HarvestResults() {

@@ -239,9 +239,10 @@ void SmsBox::Save(const QString& newestTime, std::function<void(const Saved&)> t
         return then({false, false, Text(kUnreadBoxFileReason)});
     }
     // The rows as they are now go to the file queue; the list may change meanwhile.
+    const RowsForSave shared = ShareRowsForSave();
     RunFileWork(
         session_, this,
-        [rows = std::make_shared<const std::vector<SmsBoxRow>>(StoredRows()), boxPath = BoxFilePath(),
+        [rows = shared.rows, boxPath = BoxFilePath(),
          beginTimePath = BeginTimeFilePath(), newestTime, &kind = kind_,
          &log = session_.Log()](const std::atomic<bool>&) {
             Saved saved;
@@ -254,7 +255,10 @@ void SmsBox::Save(const QString& newestTime, std::function<void(const Saved&)> t
             saved.beginTime = newestTime.isEmpty() || WriteBeginTimeFile(beginTimePath, newestTime, &saved.why);
             return saved;
         },
-        std::move(then));
+        [this, generation = shared.generation, then = std::move(then)](const Saved& saved) {
+            RowsSaved(generation);
+            then(saved);
+        });
 }
 
 QString SmsBox::BeginTime() const { return ReadBeginTimeFile(BeginTimeFilePath()); }
