@@ -20,20 +20,18 @@ constexpr auto kFileForm = [] {
 }();
 }  // namespace
 
-void AppendEscapedForFile(QString& out, QStringView text) {
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
+char16_t* CopyEscapedForFile(char16_t* to, QStringView text) {
     const char16_t* from = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = from[i];
         to[i] = unit < kFileForm.size() ? kFileForm[unit] : unit;
     }
+    return to + text.size();
 }
 
 QString EscapeForFile(QStringView text) {
-    QString escaped;
-    AppendEscapedForFile(escaped, text);
+    QString escaped(text.size(), Qt::Uninitialized);
+    CopyEscapedForFile(reinterpret_cast<char16_t*>(escaped.data()), text);
     return escaped;
 }
 

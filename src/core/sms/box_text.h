@@ -8,8 +8,9 @@
 
 // CR and LF become U+007F, "%" U+0007, "|" U+0006; same length.
 QString EscapeForFile(QStringView text);
-// The same, appended to `out` (saving a box builds one text for the file).
-void AppendEscapedForFile(QString& out, QStringView text);
+// The same, written at `to`, which has room for it (saving a box fills one
+// text of the file's size); returns where it ends.
+char16_t* CopyEscapedForFile(char16_t* to, QStringView text);
 // Two U+007F become CR LF, a lone U+007F LF; U+0007 "%", U+0006 "|".
 QString UnescapeFromFile(QStringView text);
 // Ends the text before a CR that is second to last (so "ab\r\n" and

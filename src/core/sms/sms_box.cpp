@@ -92,33 +92,55 @@ SmsBoxRow ReadLine(QStringView line, bool hasChannel) {
 // What tells one message from another besides its time, as a digest.
 size_t RecordKey(const SmsBoxRow& row) { return qHashMulti(0, row.port, row.phoneNum, row.body); }
 
-// A field of a file line, in its file form: the texts the gateway gives can
-// hold "|", CR or LF, which must not split the line.
-void AppendField(QString& text, QStringView field) {
-    text.append(kFieldBar);
-    AppendEscapedForFile(text, field);
+// The decimal digits of `value`, written at `to`; returns where they end.
+char16_t* CopyDecimal(char16_t* to, int value) {
+    char16_t digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0) *to++ = digits[--count];
+    return to;
+}
+
+int DecimalDigits(int value) {
+    int digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
 }
 
 // The box file's text: INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from
-// the top, built as one text, so that a box of 100,000 rows is one write.
+// the top. The texts the gateway gives can hold "|", CR or LF, which must
+// not split the line, so they are escaped (one unit for one). Its size is
+// known before a unit is written: one allocation, filled in one pass.
 QString BoxFileText(const std::vector<SmsBoxRow>& newestLast, bool hasChannel) {
-    QString text;
     qsizetype size = 0;
-    for (const SmsBoxRow& row : newestLast) {
-        size += row.phoneNum.size() + row.port.size() + row.time.size() + row.body.size() +
-                row.channel.size() + 16;
-    }
-    text.reserve(size);
     int position = 0;
     for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
-        text.append(QString::number(position));
-        AppendField(text, row->phoneNum);
-        AppendField(text, row->port);
-        AppendField(text, row->time);
-        AppendField(text, row->body);
-        if (hasChannel) text.append(kFieldBar).append(row->channel);
-        text.append(u"\r\n");
+        size += DecimalDigits(position) + row->phoneNum.size() + row->port.size() + row->time.size() +
+                row->body.size() + (hasChannel ? row->channel.size() + 1 : 0) + 6;
     }
+    QString text(size, Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(text.data());
+    position = 0;
+    for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
+        to = CopyDecimal(to, position);
+        for (const QString* field : {&row->phoneNum, &row->port, &row->time, &row->body}) {
+            *to++ = kFieldBar;
+            to = CopyEscapedForFile(to, *field);
+        }
+        if (hasChannel) {
+            *to++ = kFieldBar;
+            to = std::copy_n(row->channel.utf16(), row->channel.size(), to);
+        }
+        *to++ = u'\r';
+        *to++ = u'\n';
+    }
+    Q_ASSERT(to == reinterpret_cast<const char16_t*>(text.constData()) + size);
     return text;
 }
 
