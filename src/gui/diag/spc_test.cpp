@@ -13,11 +13,10 @@
 #include "window_texts.h"
 
 SpcTest::SpcTest(Session& session, QWidget* parent)
-    : QDialog(parent),
+    : WaitingDialog(parent),
       session_(session),
       testUrl_(new LimitedTextEdit(kUrlMaxLength)),
-      testEvent_(new LimitedTextEdit(kEventMaxLength)),
-      wait_(*this) {
+      testEvent_(new LimitedTextEdit(kEventMaxLength)) {
     setWindowTitle(Text(kTestCaption));
     const TestTexts texts = TestTextsAtOpening(session_);
     testUrl_->SetTypedText(texts.url);
@@ -41,14 +40,10 @@ SpcTest::SpcTest(Session& session, QWidget* parent)
 
 void SpcTest::OnOk() {
     SendTestEvent(session_, this, {testUrl_->TypedText(), testEvent_->TypedText()},
-                  [this, endWait = wait_.Begin()](const std::optional<QString>& reply) {
+                  [this, endWait = Wait().Begin()](const std::optional<QString>& reply) {
                       endWait();
                       if (!reply) return;
                       TestResult result(*reply, this);
                       ModalRunner::Run(result);
                   });
-}
-
-void SpcTest::reject() {
-    if (!wait_.Waiting()) QDialog::reject();
 }

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/waiting_buttons.h"
+#include "app/waiting_dialog.h"
 
 class LimitedTextEdit;
 class Session;
@@ -10,7 +10,7 @@ class Session;
 // "test": the API test console. Posts the event text to the URL text exactly
 // as typed and shows the raw reply in "test result"; it stays open after
 // every send, so events can be sent one after another; "Cancel" closes it.
-class SpcTest : public QDialog {
+class SpcTest : public WaitingDialog {
     Q_OBJECT
 
 public:
@@ -19,14 +19,10 @@ public:
 
     explicit SpcTest(Session& session, QWidget* parent = nullptr);
 
-    // Escape, the close box and "Cancel" do nothing while a post waits.
-    void reject() override;
-
 private:
     void OnOk();
 
     Session& session_;
     LimitedTextEdit* testUrl_;
     LimitedTextEdit* testEvent_;
-    WaitingButtons wait_;
 };

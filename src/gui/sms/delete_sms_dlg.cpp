@@ -27,15 +27,14 @@ void AddLabelled(QHBoxLayout& row, const char16_t* label, QWidget* control) {
 }  // namespace
 
 DeleteSMS::DeleteSMS(Session& session, QWidget* parent)
-    : QDialog(parent),
+    : WaitingDialog(parent),
       session_(session),
       portsAtOpen_(session.Ports()),
       beginTime_(NewField()),
       endTime_(NewField()),
       phoneNums_(NewField()),
       selectAll_(new QCheckBox(Text(kSelectAllBox))),
-      smsBox_(new QComboBox),
-      wait_(*this) {
+      smsBox_(new QComboBox) {
     setWindowTitle(Text(kDeleteSmsCaption));
     // Index 0 the sent box ("s"), index 1 the received box ("r").
     smsBox_->addItems({Text(kSendingItem), Text(kRecvingItem)});
@@ -92,13 +91,9 @@ DeleteSmsForm DeleteSMS::Form() const {
 
 void DeleteSMS::OnDelete() {
     DeleteOnDevice(session_, this, Form(), portsAtOpen_,
-                   [this, endWait = wait_.Begin()](DeleteSmsOutcome outcome) {
+                   [this, endWait = Wait().Begin()](DeleteSmsOutcome outcome) {
                        endWait();
                        const QString answer = DeleteSmsAnswer(outcome);
                        if (!answer.isEmpty()) session_.Notify().Notify(answer);
                    });
-}
-
-void DeleteSMS::reject() {
-    if (!wait_.Waiting()) QDialog::reject();
 }

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/waiting_buttons.h"
+#include "app/waiting_dialog.h"
 #include "device/port_state.h"
 
 class QCheckBox;
@@ -16,16 +16,13 @@ struct DeleteSmsForm;
 // box chosen by ports, phone numbers and a time range. It stays open after
 // every answer, with everything as entered, so the operator can correct and
 // repeat; "Cancel" closes it.
-class DeleteSMS : public QDialog {
+class DeleteSMS : public WaitingDialog {
     Q_OBJECT
 
 public:
     static constexpr int kFieldMaxLength = 1000;
 
     explicit DeleteSMS(Session& session, QWidget* parent = nullptr);
-
-    // Escape, the close box and "Cancel" do nothing while a delete waits.
-    void reject() override;
 
 private:
     void ToggleSelectAll(bool on);
@@ -41,5 +38,4 @@ private:
     std::array<QCheckBox*, kMaxPorts> portBoxes_{};
     QCheckBox* selectAll_;
     QComboBox* smsBox_;
-    WaitingButtons wait_;
 };

@@ -25,14 +25,13 @@ QPushButton* MakeButton(const char16_t* caption) {
 }  // namespace
 
 ToSendSMS::ToSendSMS(Session& session, QWidget* parent)
-    : QDialog(parent),
+    : WaitingDialog(parent),
       session_(session),
       portsAtOpen_(session.Ports()),
       numbers_(new LimitedTextEdit(kNumbersMaxLength)),
       autoPorts_(new QCheckBox(Text(kAutoPortsBox))),
       encoding_(new QComboBox),
-      message_(new LimitedTextEdit(kMessageMaxLength)),
-      wait_(*this) {
+      message_(new LimitedTextEdit(kMessageMaxLength)) {
     // Index 0 and 1, in the order the encoding codes 0 and 8 follow.
     encoding_->addItems({Text(kGsm7BitItem), Text(kUcs2Item)});
     encoding_->setCurrentIndex(0);
@@ -115,12 +114,8 @@ ComposedSms ToSendSMS::Composed() const {
 void ToSendSMS::OnOk() {
     // The task is recorded when the answer comes, so the dialog stays until then.
     SendComposedSms(session_, this, Composed(), portsAtOpen_,
-                    [this, endWait = wait_.Begin()](SendOutcome outcome, long long) {
+                    [this, endWait = Wait().Begin()](SendOutcome outcome, long long) {
                         endWait();
                         if (outcome != SendOutcome::Refused) accept();
                     });
-}
-
-void ToSendSMS::reject() {
-    if (!wait_.Waiting()) QDialog::reject();
 }

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/waiting_buttons.h"
+#include "app/waiting_dialog.h"
 #include "device/port_state.h"
 
 class LimitedTextEdit;
@@ -16,7 +16,7 @@ struct ComposedSms;
 // The compose-SMS dialog: up to 50 numbers, the ports (or "auto ports"), the
 // encoding and the message. OK sends and closes once the gateway took the
 // task; any refusal keeps the dialog open with everything as entered.
-class ToSendSMS : public QDialog {
+class ToSendSMS : public WaitingDialog {
     Q_OBJECT
 
 public:
@@ -31,9 +31,6 @@ public:
     void SetMessageText(const QString& text);
     QString NumbersText() const;
     QString MessageText() const;
-
-    // Escape, the close box and "Cancel" do nothing while a send waits.
-    void reject() override;
 
 private:
     QGroupBox* MakePortBoxes();
@@ -50,5 +47,4 @@ private:
     QComboBox* encoding_;
     std::array<QCheckBox*, kMaxPorts> portBoxes_{};
     LimitedTextEdit* message_;
-    WaitingButtons wait_;
 };

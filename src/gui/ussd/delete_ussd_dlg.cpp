@@ -11,11 +11,10 @@
 #include "window_texts.h"
 
 DeleteUSSD::DeleteUSSD(Session& session, QWidget* parent)
-    : QDialog(parent),
+    : WaitingDialog(parent),
       session_(session),
       portsAtOpen_(session.Ports()),
-      selectAll_(new QCheckBox(Text(kSelectAllBox))),
-      wait_(*this) {
+      selectAll_(new QCheckBox(Text(kSelectAllBox))) {
     setWindowTitle(Text(kDeleteUssdCaption));
 
     auto* portGrid = new QGridLayout;
@@ -49,13 +48,9 @@ void DeleteUSSD::OnDelete() {
     form.portTicked = TickedPorts(portBoxes_);
     form.selectAll = selectAll_->isChecked();
     DeleteOnDevice(session_, this, form, portsAtOpen_,
-                   [this, endWait = wait_.Begin()](DeleteUssdOutcome outcome) {
+                   [this, endWait = Wait().Begin()](DeleteUssdOutcome outcome) {
                        endWait();
                        const QString answer = DeleteUssdAnswer(outcome);
                        if (!answer.isEmpty()) session_.Notify().Notify(answer);
                    });
-}
-
-void DeleteUSSD::reject() {
-    if (!wait_.Waiting()) QDialog::reject();
 }

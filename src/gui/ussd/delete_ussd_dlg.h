@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/waiting_buttons.h"
+#include "app/waiting_dialog.h"
 
 #include "device/port_state.h"
 #include "sms/port_boxes.h"
@@ -13,14 +13,11 @@ class Session;
 // The delete-USSD dialog: deletes every USSD record of the ticked ports (or
 // of all ports) on the gateway. It stays open after every answer, with the
 // boxes as ticked, so the operator can delete again; "Cancel" closes it.
-class DeleteUSSD : public QDialog {
+class DeleteUSSD : public WaitingDialog {
     Q_OBJECT
 
 public:
     explicit DeleteUSSD(Session& session, QWidget* parent = nullptr);
-
-    // Escape, the close box and "Cancel" do nothing while a delete waits.
-    void reject() override;
 
 private:
     void ToggleSelectAll(bool on);
@@ -31,5 +28,4 @@ private:
     const PortStatus portsAtOpen_;
     PortBoxes portBoxes_{};
     QCheckBox* selectAll_;
-    WaitingButtons wait_;
 };

@@ -13,12 +13,11 @@
 #include "window_texts.h"
 
 ToSendUSSD::ToSendUSSD(Session& session, QWidget* parent)
-    : QDialog(parent),
+    : WaitingDialog(parent),
       session_(session),
       answer_(new LimitedTextEdit(kTextMaxLength)),
       text_(new LimitedTextEdit(kTextMaxLength)),
-      port_(new QComboBox),
-      wait_(*this) {
+      port_(new QComboBox) {
     setWindowTitle(Text(kSendUssdCaption));
     // Filled before the selection is watched: opening chooses no port.
     port_->addItems(UssdPortChoices(session.Ports().portCount));
@@ -57,7 +56,7 @@ void ToSendUSSD::SelectPort() {
 
 void ToSendUSSD::SendUssd() {
     SelectPort();
-    ::SendUssd(session_, this, text_->TypedText(), [this, endWait = wait_.Begin()](UssdSendOutcome outcome) {
+    ::SendUssd(session_, this, text_->TypedText(), [this, endWait = Wait().Begin()](UssdSendOutcome outcome) {
         endWait();
         const QString answer = UssdSendAnswer(outcome);
         if (!answer.isEmpty()) session_.Notify().Notify(answer);
@@ -67,12 +66,8 @@ void ToSendUSSD::SendUssd() {
 void ToSendUSSD::ReceiveReply() {
     SelectPort();
     ReceiveUssdReply(session_, this,
-                     [this, endWait = wait_.Begin()](UssdReplyOutcome outcome, const QString& answer) {
+                     [this, endWait = Wait().Begin()](UssdReplyOutcome outcome, const QString& answer) {
                          endWait();
                          if (outcome == UssdReplyOutcome::Answered) answer_->SetTypedText(answer);
                      });
-}
-
-void ToSendUSSD::reject() {
-    if (!wait_.Waiting()) QDialog::reject();
 }

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/waiting_buttons.h"
+#include "app/waiting_dialog.h"
 
 class LimitedTextEdit;
 class QComboBox;
@@ -12,16 +12,13 @@ class Session;
 // "recv" reads the answer that came back on it into the answer edit. Both
 // leave the dialog open; "Cancel" closes it. The port chosen is the
 // session's, kept across openings; choosing another one clears the answer.
-class ToSendUSSD : public QDialog {
+class ToSendUSSD : public WaitingDialog {
     Q_OBJECT
 
 public:
     static constexpr int kTextMaxLength = 10240;
 
     explicit ToSendUSSD(Session& session, QWidget* parent = nullptr);
-
-    // Escape, the close box and "Cancel" do nothing while an exchange waits.
-    void reject() override;
 
 private:
     void SelectPort();
@@ -32,5 +29,4 @@ private:
     LimitedTextEdit* answer_;
     LimitedTextEdit* text_;
     QComboBox* port_;
-    WaitingButtons wait_;
 };
