@@ -33,6 +33,14 @@ QString BenchParentDir() {
     return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
 }
 
+void WriteWhole(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
 // What the benchmarks of one box size work on: a working directory holding
 // the received box of `rows` rows, and a gateway on 127.0.0.1 that answers a
 // fetch with 10,000 more.
@@ -46,15 +54,12 @@ public:
         ResetBoxFiles();
     }
 
-    // Puts the box of `rows` rows back and forgets the begin time.
+    // Puts the box of `rows` rows back, with the begin time its rows were
+    // fetched up to, as a box that fetching built has them.
     void ResetBoxFiles() {
-        QFile box(BoxPath());
-        if (!box.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            box.write(corpus.boxFile) != corpus.boxFile.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(BoxPath()));
-            std::exit(1);
-        }
-        QFile::remove(session.WorkDir().filePath(QString::fromUtf16(kReceivedBeginTimeFileName)));
+        WriteWhole(BoxPath(), corpus.boxFile);
+        WriteWhole(session.WorkDir().filePath(QString::fromUtf16(kReceivedBeginTimeFileName)),
+                   corpus.beginTime);
     }
 
     QString BoxPath() const {

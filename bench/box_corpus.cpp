@@ -87,5 +87,6 @@ BoxCorpus MakeBoxCorpus(int boxRows, int replyRecords) {
     }
     return {QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(box),
             "{\"result\":\"ok\",\"content\":\"total:" + std::to_string(replyRecords) + ";" +
-                records + "\"}"};
+                records + "\"}",
+            kNewestBoxTime.toString(u"yyyyMMddhhmmss").toLatin1()};
 }

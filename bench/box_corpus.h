@@ -14,6 +14,9 @@ struct BoxCorpus {
     // A queryrxsms reply of `replyRecords` records, all newer than the box's
     // newest row, as a gateway sends it.
     std::string reply;
+    // The begin time the box was fetched up to: its newest row's time, in
+    // the begin-time file's form.
+    QByteArray beginTime;
 };
 
 BoxCorpus MakeBoxCorpus(int boxRows, int replyRecords);

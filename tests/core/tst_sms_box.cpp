@@ -375,6 +375,16 @@ private Q_SLOTS:
             << true << QStringLiteral("0|555|1|2016-12-08 10:15:00|a\x06" "b|EMAIL\r\n1|556|2|t|x|---\r\n")
             << QStringList{"0|555|1|a|b|2016-12-08 10:15:00|EMAIL", "1|556|2|x|t|---"}
             << QStringLiteral("0|555|1|2016-12-08 10:15:00|a\x06" "b|EMAIL\r\n1|556|2|t|x|---\r\n");
+        // Units a hand-edited file may hold raw, which saving writes escaped
+        // (a lone CR, like a lone LF, comes back as LF).
+        QTest::newRow("raw bar, percent and CR in the fields")
+            << false << QStringLiteral("0|+4\r9|1|2016-12-08 10:15:00|5% a|b\r\n")
+            << QStringList{"0|+4\n9|1|5% a|b|2016-12-08 10:15:00"}
+            << QStringLiteral("0|+4\x7F" "9|1|2016-12-08 10:15:00|5\x07 a\x06" "b\r\n");
+        QTest::newRow("sent box: the channel is kept raw, escaped fields are not")
+            << true << QStringLiteral("0|555|1%|t|x|E%|\r\n1|556|2|t|y\n")
+            << QStringList{"0|555|1%|x|t|E%|", "1|556|2||t|y"}
+            << QStringLiteral("0|555|1\x07|t|x|E%|\r\n1|556|2|t||y\r\n");
         QTest::newRow("empty box") << true << QString() << QStringList() << QString();
     }
     void filesKeepEveryText() {

@@ -22,21 +22,24 @@ std::optional<QString> ReadBoxFile(const QString& path);
 // it could not be written.
 bool WriteBoxFile(const QString& path, QStringView text, QString& why);
 
-// The rows of a list file: `readLine` makes one of each line that holds a
-// "|" (the line without its LF; its num is the text before the first "|").
-// Gives up, as unread, once `stopping` turns true.
+// The rows of a list file: `readLine(line, texts)` makes one of each line
+// that holds a "|" (the line without its LF; its num is the text before the
+// first "|"). Rows of a type with `kViewsFileText` may point into the file's
+// text, which the rows then keep; `texts` takes any other text they point
+// into. Gives up, as unread, once `stopping` turns true.
 template <class Row, class ReadLine>
 ListFileRows<Row> ReadListFileRows(const QString& path, const std::atomic<bool>& stopping,
                                    ReadLine readLine) {
     ListFileRows<Row> rows;
     const std::optional<QString> text = ReadBoxFile(path);
     if (!text) return rows;
+    if constexpr (requires { Row::kViewsFileText; }) rows.texts.push_back(*text);
     for (QStringView line : QStringView(*text).tokenize(u'\n', Qt::SkipEmptyParts)) {
         if (stopping.load(std::memory_order_relaxed)) return {};
         const qsizetype bar = line.indexOf(u'|');
         if (bar < 0) continue;
         NoteNumText(rows.nums, int(rows.newestLast.size()), line.first(bar));
-        rows.newestLast.push_back(readLine(line));
+        rows.newestLast.push_back(readLine(line, rows.texts));
     }
     std::reverse(rows.newestLast.begin(), rows.newestLast.end());
     rows.read = true;

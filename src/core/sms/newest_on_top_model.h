@@ -33,6 +33,8 @@ struct ListFileRows {
     bool read = false;
     std::vector<Row> newestLast;
     NumTexts nums;
+    // Texts the rows point into, for rows that are views (the file's own).
+    std::vector<QString> texts;
 };
 
 // A list model whose new rows go on top and whose column `kPositionColumn`
@@ -49,7 +51,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(rows_->size());
+        return parent.isValid() ? 0 : int(stored_->rows.size());
     }
 
     // The num shown at row `row`.
@@ -61,12 +63,12 @@ public:
 
 protected:
     // Row 0 is the top row.
-    const Row& At(int row) const { return (*rows_)[rows_->size() - 1 - size_t(row)]; }
+    const Row& At(int row) const { return stored_->rows[stored_->rows.size() - 1 - size_t(row)]; }
     Row& At(int row) {
         std::vector<Row>& rows = Writable();
         return rows[rows.size() - 1 - size_t(row)];
     }
-    const std::vector<Row>& StoredRows() const { return *rows_; }
+    const std::vector<Row>& StoredRows() const { return stored_->rows; }
 
     // The rows as they are now, for a save on another thread: shared with
     // it rather than copied. Until RowsSaved(generation) says the save is
@@ -77,7 +79,8 @@ protected:
     };
     RowsForSave ShareRowsForSave() {
         ++savesHolding_;
-        return {rows_, generation_};
+        // The texts the rows point into stay alive with them.
+        return {std::shared_ptr<const std::vector<Row>>(stored_, &stored_->rows), generation_};
     }
     void RowsSaved(quint64 generation) {
         if (generation == generation_) --savesHolding_;
@@ -93,18 +96,20 @@ protected:
     // Replaces every row with those of a list file.
     void ResetRows(ListFileRows<Row> read) {
         beginResetModel();
-        Replace(std::move(read.newestLast));
+        Replace({std::move(read.newestLast), std::move(read.texts)});
         numTexts_ = std::move(read.nums);
         endResetModel();
     }
 
-    // Puts `added` on top as one block, the last of them first.
-    void AddOnTop(std::vector<Row> added) {
+    // Puts `added` on top as one block, the last of them first; `text` is
+    // what they point into, if anything.
+    void AddOnTop(std::vector<Row> added, QString text = {}) {
         if (added.empty()) return;
         const int moved = rowCount();
         beginInsertRows({}, 0, int(added.size()) - 1);
         std::vector<Row>& rows = Writable();
         rows.insert(rows.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+        if (!text.isNull()) stored_->texts.push_back(std::move(text));
         endInsertRows();
         // The rows below moved down, so their positions changed.
         if (moved > 0) PositionsChanged(rowCount() - moved);
@@ -136,13 +141,20 @@ protected:
     }
 
 private:
+    // The rows and the texts that views among them point into; the texts are
+    // never changed, so a copy of them shares their units.
+    struct Stored {
+        std::vector<Row> rows;
+        std::vector<QString> texts;
+    };
+
     // The rows to change: a copy of their own while a save still holds them.
     std::vector<Row>& Writable() {
-        if (savesHolding_ > 0) Replace(std::vector<Row>(*rows_));
-        return *rows_;
+        if (savesHolding_ > 0) Replace(Stored(*stored_));
+        return stored_->rows;
     }
-    void Replace(std::vector<Row> rows) {
-        rows_ = std::make_shared<std::vector<Row>>(std::move(rows));
+    void Replace(Stored stored) {
+        stored_ = std::make_shared<Stored>(std::move(stored));
         ++generation_;
         savesHolding_ = 0;
     }
@@ -152,8 +164,8 @@ private:
                                  this->index(rowCount() - 1, kPositionColumn), {Qt::DisplayRole});
     }
 
-    std::shared_ptr<std::vector<Row>> rows_ = std::make_shared<std::vector<Row>>();
-    // Which rows_ this is, and how many saves not yet done share it.
+    std::shared_ptr<Stored> stored_ = std::make_shared<Stored>();
+    // Which stored_ this is, and how many saves not yet done share it.
     quint64 generation_ = 0;
     int savesHolding_ = 0;
     NumTexts numTexts_;

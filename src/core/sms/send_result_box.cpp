@@ -93,7 +93,8 @@ void SendResultBox::LoadBox(const std::function<void(bool)>& done) {
     RunFileWork(
         session_, this,
         [path = FilePath()](const std::atomic<bool>& stopping) {
-            return ReadListFileRows<SendResultRow>(path, stopping, ReadLine);
+            return ReadListFileRows<SendResultRow>(
+                path, stopping, [](QStringView line, std::vector<QString>&) { return ReadLine(line); });
         },
         [this, done](ListFileRows<SendResultRow> rows) {
             loaded_ = rows.read;

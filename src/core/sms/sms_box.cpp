@@ -57,40 +57,48 @@ QStringView TakeField(QStringView& rest, char16_t separator) {
 // TIME:PORT:NUMBER:BODY, or TIME:PORT:NUMBER:CODE:BODY with a channel.
 struct BoxRecord {
     QStringView time;
-    SmsBoxRow row;
+    QStringView port;
+    QStringView phoneNum;
+    QString channel;
+    QStringView body;
 };
 
 BoxRecord ReadRecord(QStringView record, bool hasChannel) {
     BoxRecord read;
     read.time = TakeField(record, kRecordColon);
-    read.row.port = TakeField(record, kRecordColon).toString();
-    read.row.phoneNum = TakeField(record, kRecordColon).toString();
-    if (hasChannel) read.row.channel = ChannelName(TakeField(record, kRecordColon));
-    read.row.body = record.toString();
-    read.row.time = ToDisplayTime(read.time);
+    read.port = TakeField(record, kRecordColon);
+    read.phoneNum = TakeField(record, kRecordColon);
+    if (hasChannel) read.channel = ChannelName(TakeField(record, kRecordColon));
+    read.body = record;
     return read;
 }
 
 // One line of a box file: INDEX|NUMBER|PORT|TIME|BODY[|FROM], the last field
-// taking the rest of the line.
-SmsBoxRow ReadLine(QStringView line, bool hasChannel) {
+// taking the rest of the line. A line that saving would not give back as it
+// is (a field missing, a unit left unescaped) gets a text of its own, in the
+// form saving gives it.
+SmsBoxLine ReadLine(QStringView line, bool hasChannel, std::vector<QString>& texts) {
     if (line.endsWith(u'\r')) line.chop(1);
-    SmsBoxRow row;
-    TakeField(line, kFieldBar);  // the num, which belongs to the position
-    row.phoneNum = UnescapeFromFile(TakeField(line, kFieldBar));
-    row.port = UnescapeFromFile(TakeField(line, kFieldBar));
-    row.time = UnescapeFromFile(TakeField(line, kFieldBar));
-    if (hasChannel) {
-        row.body = UnescapeFromFile(TakeField(line, kFieldBar));
-        row.channel = line.toString();
-    } else {
-        row.body = UnescapeFromFile(line);
-    }
-    return row;
+    QStringView rest = line.sliced(line.indexOf(kFieldBar));
+    if (const std::optional<SmsBoxLine> view = SmsBoxLine::View(rest, hasChannel)) return *view;
+    TakeField(rest, kFieldBar);  // the num, which belongs to the position
+    const QString phoneNum = UnescapeFromFile(TakeField(rest, kFieldBar));
+    const QString port = UnescapeFromFile(TakeField(rest, kFieldBar));
+    const QString time = UnescapeFromFile(TakeField(rest, kFieldBar));
+    const QString body = UnescapeFromFile(hasChannel ? TakeField(rest, kFieldBar) : rest);
+    SmsBoxLineWriter writer(hasChannel);
+    writer.Add({phoneNum, port, time, body, hasChannel ? rest : QStringView()});
+    SmsBoxLineWriter::Made made = std::move(writer).Finish();
+    texts.push_back(std::move(made.text));
+    return made.rows.front();
 }
 
-// What tells one message from another besides its time, as a digest.
-size_t RecordKey(const SmsBoxRow& row) { return qHashMulti(0, row.port, row.phoneNum, row.body); }
+// What tells one message from another besides its time, as a digest of the
+// texts as the file has them.
+size_t RecordKey(const SmsBoxLine& row) {
+    return qHashMulti(0, row.Escaped(SmsBoxLine::PortField), row.Escaped(SmsBoxLine::PhoneNumField),
+                      row.Escaped(SmsBoxLine::BodyField));
+}
 
 // The decimal digits of `value`, written at `to`; returns where they end.
 char16_t* CopyDecimal(char16_t* to, int value) {
@@ -114,29 +122,21 @@ int DecimalDigits(int value) {
 }
 
 // The box file's text: INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from
-// the top. The texts the gateway gives can hold "|", CR or LF, which must
-// not split the line, so they are escaped (one unit for one). Its size is
-// known before a unit is written: one allocation, filled in one pass.
-QString BoxFileText(const std::vector<SmsBoxRow>& newestLast, bool hasChannel) {
+// the top, each row's line as it holds it after the index. Its size is known
+// before a unit is written: one allocation, filled in one pass.
+QString BoxFileText(const std::vector<SmsBoxLine>& newestLast) {
     qsizetype size = 0;
     int position = 0;
     for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
-        size += DecimalDigits(position) + row->phoneNum.size() + row->port.size() + row->time.size() +
-                row->body.size() + (hasChannel ? row->channel.size() + 1 : 0) + 6;
+        size += DecimalDigits(position) + row->Line().size() + 2;
     }
     QString text(size, Qt::Uninitialized);
     char16_t* to = reinterpret_cast<char16_t*>(text.data());
     position = 0;
     for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
         to = CopyDecimal(to, position);
-        for (const QString* field : {&row->phoneNum, &row->port, &row->time, &row->body}) {
-            *to++ = kFieldBar;
-            to = CopyEscapedForFile(to, *field);
-        }
-        if (hasChannel) {
-            *to++ = kFieldBar;
-            to = std::copy_n(row->channel.utf16(), row->channel.size(), to);
-        }
+        const QStringView line = row->Line();
+        to = std::copy_n(line.utf16(), line.size(), to);
         *to++ = u'\r';
         *to++ = u'\n';
     }
@@ -145,12 +145,13 @@ QString BoxFileText(const std::vector<SmsBoxRow>& newestLast, bool hasChannel) {
 }
 
 // The rows from the begin time on, which a fetch from it must not add again.
-RecentRecords RecentRowsOf(const std::vector<SmsBoxRow>& rows, const QString& beginTime) {
+RecentRecords RecentRowsOf(const std::vector<SmsBoxLine>& rows, const QString& beginTime) {
     RecentRecords recent;
     const qint64 since = IsDeviceTime(beginTime) ? RecentRecords::TimeValue(beginTime) : 0;
-    for (const SmsBoxRow& row : rows) {
-        if (!IsDisplayTime(row.time)) continue;
-        const qint64 time = RecentRecords::TimeValue(row.time);
+    for (const SmsBoxLine& row : rows) {
+        const QStringView shown = row.Escaped(SmsBoxLine::TimeField);
+        if (!IsDisplayTime(shown)) continue;
+        const qint64 time = RecentRecords::TimeValue(shown);
         if (time >= since) recent.Add(time, RecordKey(row));
     }
     return recent;
@@ -158,7 +159,7 @@ RecentRecords RecentRowsOf(const std::vector<SmsBoxRow>& rows, const QString& be
 
 // A box file as read off the window's thread.
 struct LoadedBox {
-    ListFileRows<SmsBoxRow> rows;
+    ListFileRows<SmsBoxLine> rows;
     RecentRecords recent;
 };
 
@@ -174,18 +175,18 @@ int SmsBox::columnCount(const QModelIndex& parent) const {
 
 QVariant SmsBox::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const SmsBoxRow& row = Row(index.row());
+    const SmsBoxLine& row = At(index.row());
     if (role == Qt::CheckStateRole && index.column() == NumColumn) {
         return row.checked ? Qt::Checked : Qt::Unchecked;
     }
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
         case NumColumn: return NumText(index.row());
-        case PhoneNumColumn: return row.phoneNum;
-        case PortColumn: return row.port;
-        case BodyColumn: return row.body;
-        case TimeColumn: return row.time;
-        case ChannelColumn: return row.channel;
+        case PhoneNumColumn: return row.PhoneNum();
+        case PortColumn: return row.Port();
+        case BodyColumn: return row.Body();
+        case TimeColumn: return row.Time();
+        case ChannelColumn: return row.Channel();
         default: return {};
     }
 }
@@ -210,6 +211,11 @@ QVariant SmsBox::headerData(int section, Qt::Orientation orientation, int role) 
     return Text(kColumnCaptions[section]);
 }
 
+SmsBoxRow SmsBox::Row(int row) const {
+    const SmsBoxLine& line = At(row);
+    return {line.PhoneNum(), line.Port(), line.Body(), line.Time(), line.Channel(), line.checked};
+}
+
 void SmsBox::SetChecked(int row, bool checked) {
     if (row < 0 || row >= rowCount()) return;
     At(row).checked = checked;
@@ -229,8 +235,10 @@ void SmsBox::LoadBox(const Done& done) {
         [boxPath = BoxFilePath(), beginTimePath = BeginTimeFilePath(),
          hasChannel = kind_.hasChannel](const std::atomic<bool>& stopping) {
             LoadedBox loaded;
-            loaded.rows = ReadListFileRows<SmsBoxRow>(
-                boxPath, stopping, [hasChannel](QStringView line) { return ReadLine(line, hasChannel); });
+            loaded.rows = ReadListFileRows<SmsBoxLine>(
+                boxPath, stopping, [hasChannel](QStringView line, std::vector<QString>& texts) {
+                    return ReadLine(line, hasChannel, texts);
+                });
             loaded.recent = RecentRowsOf(loaded.rows.newestLast, ReadBeginTimeFile(beginTimePath));
             return loaded;
         },
@@ -268,7 +276,7 @@ void SmsBox::Save(const QString& newestTime, std::function<void(const Saved&)> t
          beginTimePath = BeginTimeFilePath(), newestTime, &kind = kind_,
          &log = session_.Log()](const std::atomic<bool>&) {
             Saved saved;
-            saved.box = WriteBoxFile(boxPath, BoxFileText(*rows, kind.hasChannel), saved.why);
+            saved.box = WriteBoxFile(boxPath, BoxFileText(*rows), saved.why);
             if (!saved.box) {
                 log.WriteRunLog(Text(kind.saveFailedLog));
                 return saved;
@@ -311,18 +319,22 @@ void SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, co
 }
 
 void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& done) {
-    std::vector<SmsBoxRow> added;
+    SmsBoxLineWriter added(kind_.hasChannel);
     std::vector<std::pair<qint64, size_t>> remembered;  // time, digest
     const WalkedTimes times = WalkBoxRecords(
         rest, beginTime, DeviceTimeOf(session_.Clock()().addDays(1)), [&](QStringView text) {
-            BoxRecord record = ReadRecord(text, kind_.hasChannel);
+            const BoxRecord record = ReadRecord(text, kind_.hasChannel);
+            added.Add({record.phoneNum, record.port, ToDisplayTime(record.time), record.body, record.channel});
             const bool recent = IsDeviceTime(record.time) && record.time.compare(beginTime) >= 0;
+            if (!recent) return record.time;
             const qint64 time = RecentRecords::TimeValue(record.time);
-            const size_t key = recent ? RecordKey(record.row) : 0;
+            const size_t key = RecordKey(added.Last());
             // Asked again from its own time, a message already here stays single.
-            if (recent && recent_.Contains(time, key)) return record.time;
-            if (recent) remembered.emplace_back(time, key);
-            added.push_back(std::move(record.row));
+            if (recent_.Contains(time, key)) {
+                added.DropLast();
+            } else {
+                remembered.emplace_back(time, key);
+            }
             return record.time;
         });
     if (times.ignoredFuture) {
@@ -332,8 +344,9 @@ void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& 
     // The reply's last record becomes the top row. The begin time is the
     // newest time itself, since the gateway may store more messages in that
     // same second.
-    const int addedCount = int(added.size());
-    AddOnTop(std::move(added));
+    SmsBoxLineWriter::Made made = std::move(added).Finish();
+    const int addedCount = int(made.rows.size());
+    AddOnTop(std::move(made.rows), std::move(made.text));
     const QString newest = times.newest ? times.newest->toString() : QString();
     Save(newest, [this, addedCount, newest, remembered = std::move(remembered), done](const Saved& saved) {
         if (!saved.box) {
@@ -372,8 +385,9 @@ void SmsBox::DeleteChecked(const Done& done) {
     }
     // Sent with an empty number, port or time, a delete would match every
     // message of those that are there: nothing is sent then.
-    const auto undeletable = [](const SmsBoxRow& row) {
-        return row.checked && (row.phoneNum.isEmpty() || row.port.isEmpty() || !IsDisplayTime(row.time));
+    const auto undeletable = [](const SmsBoxLine& row) {
+        return row.checked && (row.Escaped(SmsBoxLine::PhoneNumField).isEmpty() ||
+                               row.Escaped(SmsBoxLine::PortField).isEmpty() || !IsDisplayTime(row.Time()));
     };
     if (std::any_of(StoredRows().begin(), StoredRows().end(), undeletable)) {
         session_.Notify().Notify(Text(kUndeletableMessageMessage));
@@ -381,10 +395,10 @@ void SmsBox::DeleteChecked(const Done& done) {
     }
     auto requests = std::make_shared<QStringList>();
     for (int position = 0; position < rowCount(); ++position) {
-        const SmsBoxRow& row = Row(position);
+        const SmsBoxLine& row = At(position);
         if (!row.checked) continue;
-        const QString time = ToDeviceTime(row.time);
-        requests->append(requests::DeleteSms(row.port, row.phoneNum, time, time,
+        const QString time = ToDeviceTime(row.Time());
+        requests->append(requests::DeleteSms(row.Port(), row.PhoneNum(), time, time,
                                              Text(kind_.smsBoxLetter), Text(kClearOne)));
     }
     DeleteNext(requests, 0, done);
@@ -415,6 +429,6 @@ QString SmsBox::SelectionText(int row) const {
     if (row < 0 || row >= rowCount()) {
         return FormatWide(kSelectionTemplate, QString(), QString(), QString(), QString());
     }
-    const SmsBoxRow& r = Row(row);
-    return FormatWide(kSelectionTemplate, r.phoneNum, r.port, r.time, r.body);
+    const SmsBoxLine& r = At(row);
+    return FormatWide(kSelectionTemplate, r.PhoneNum(), r.Port(), r.Time(), r.Body());
 }

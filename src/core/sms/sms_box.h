@@ -9,6 +9,7 @@
 #include "api/requests.h"
 #include "sms/newest_on_top_model.h"
 #include "sms/recent_records.h"
+#include "sms/sms_box_line.h"
 
 class Session;
 struct ExchangeOutcome;
@@ -29,7 +30,14 @@ struct SmsBoxKind {
 extern const SmsBoxKind kReceivedSmsBox;
 extern const SmsBoxKind kSentSmsBox;
 
-// One message of a box.
+// A local box of SMS fetched from the gateway, newest on top, as a model over
+// our own rows, kept in its box file in the session's working directory, with
+// the begin time of the next fetch in its begin-time file. Column 0 ("num",
+// as the file gave it after a load, else the row's position) carries the
+// row's check box.
+//
+// The operations assume the operator is connected; the pages check that first.
+// One message of a box, its texts as shown.
 struct SmsBoxRow {
     QString phoneNum;
     QString port;
@@ -39,14 +47,7 @@ struct SmsBoxRow {
     bool checked = false;
 };
 
-// A local box of SMS fetched from the gateway, newest on top, as a model over
-// our own rows, kept in its box file in the session's working directory, with
-// the begin time of the next fetch in its begin-time file. Column 0 ("num",
-// as the file gave it after a load, else the row's position) carries the
-// row's check box.
-//
-// The operations assume the operator is connected; the pages check that first.
-class SmsBox : public NewestOnTopModel<SmsBoxRow> {
+class SmsBox : public NewestOnTopModel<SmsBoxLine> {
     Q_OBJECT
 
 public:
@@ -63,8 +64,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Row 0 is the top row.
-    const SmsBoxRow& Row(int row) const { return At(row); }
+    // Row 0 is the top row; its texts, unescaped on each call.
+    SmsBoxRow Row(int row) const;
     void SetChecked(int row, bool checked);
 
     using Done = std::function<void(bool)>;

@@ -1,0 +1,98 @@
+#include "sms_box_line.h"
+
+#include <algorithm>
+
+#include "sms/box_text.h"
+
+namespace {
+
+constexpr char16_t kFieldBar = u'|';
+
+// Units that saving escapes: a field holding one raw was not written by
+// saving, and would change if saved.
+constexpr auto kChangedBySaving = [] {
+    std::array<bool, 128> changed{};
+    changed[u'\r'] = changed[u'%'] = changed[u'|'] = true;
+    return changed;
+}();
+
+}  // namespace
+
+std::optional<SmsBoxLine> SmsBoxLine::View(QStringView afterNum, bool hasChannel) {
+    // The escaped fields: each but the body ends at a bar; so does the body
+    // when a channel follows it, which takes the rest of the line as it is.
+    const int barred = hasChannel ? ChannelField : BodyField;
+    std::array<quint32, kFieldCount> ends{};
+    const char16_t* units = afterNum.utf16();
+    const qsizetype size = afterNum.size();
+    int field = PhoneNumField;
+    for (qsizetype at = 1; at < size && field < ChannelField; ++at) {
+        const char16_t unit = units[at];
+        if (unit >= kChangedBySaving.size() || !kChangedBySaving[unit]) continue;
+        if (unit != kFieldBar || field == barred) return std::nullopt;
+        ends[field++] = quint32(at);
+    }
+    if (field != barred) return std::nullopt;
+    for (; field < kFieldCount; ++field) ends[field] = quint32(size);
+    return SmsBoxLine(units, ends);
+}
+
+QStringView SmsBoxLine::Escaped(Field field) const {
+    const quint32 start = field == PhoneNumField ? 1 : std::min(ends_[field - 1] + 1, ends_[field]);
+    return {line_ + start, qsizetype(ends_[field] - start)};
+}
+
+QString SmsBoxLine::Unescaped(Field field) const { return UnescapeFromFile(Escaped(field)); }
+
+QString SmsBoxLine::PhoneNum() const { return Unescaped(PhoneNumField); }
+QString SmsBoxLine::Port() const { return Unescaped(PortField); }
+QString SmsBoxLine::Time() const { return Unescaped(TimeField); }
+QString SmsBoxLine::Body() const { return Unescaped(BodyField); }
+QString SmsBoxLine::Channel() const { return Escaped(ChannelField).toString(); }
+
+void SmsBoxLineWriter::Append(QStringView text, bool escaped) {
+    const qsizetype at = text_.size();
+    const qsizetype size = at + 1 + text.size();
+    // Grown by doubling: a fetch writes thousands of lines into it.
+    if (size > text_.capacity()) text_.reserve(std::max(size, 2 * text_.capacity()));
+    text_.resize(size);
+    char16_t* to = reinterpret_cast<char16_t*>(text_.data()) + at;
+    *to++ = kFieldBar;
+    if (escaped) {
+        CopyEscapedForFile(to, text);
+    } else {
+        std::copy_n(text.utf16(), text.size(), to);
+    }
+}
+
+void SmsBoxLineWriter::Add(const SmsBoxLine::Texts& texts) {
+    const qsizetype start = text_.size();
+    std::array<quint32, SmsBoxLine::kFieldCount> ends{};
+    int field = SmsBoxLine::PhoneNumField;
+    for (QStringView text : {texts.phoneNum, texts.port, texts.time, texts.body}) {
+        Append(text, true);
+        ends[field++] = quint32(text_.size() - start);
+    }
+    if (hasChannel_) Append(texts.channel, false);
+    ends[SmsBoxLine::ChannelField] = quint32(text_.size() - start);
+    made_.emplace_back(start, ends);
+}
+
+SmsBoxLine SmsBoxLineWriter::Last() const {
+    const auto& [start, ends] = made_.back();
+    return SmsBoxLine(reinterpret_cast<const char16_t*>(text_.constData()) + start, ends);
+}
+
+void SmsBoxLineWriter::DropLast() {
+    text_.truncate(made_.back().first);
+    made_.pop_back();
+}
+
+SmsBoxLineWriter::Made SmsBoxLineWriter::Finish() && {
+    Made made;
+    made.text = std::move(text_);
+    made.rows.reserve(made_.size());
+    const char16_t* units = reinterpret_cast<const char16_t*>(made.text.constData());
+    for (const auto& [start, ends] : made_) made.rows.push_back(SmsBoxLine(units + start, ends));
+    return made;
+}
