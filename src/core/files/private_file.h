@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 // The files the console writes hold messages, numbers and the gateway's
@@ -20,3 +21,6 @@ bool OpenPrivately(QFileDevice& file, QIODevice::OpenMode mode);
 // disk leaves the old content whole. False, with the reason in `why`, when
 // the file could not be written.
 bool ReplaceFile(const QString& path, std::initializer_list<QByteArrayView> parts, QString& why);
+// The same with the content written by `write`, which says whether every
+// write it made went through.
+bool ReplaceFile(const QString& path, const std::function<bool(QIODevice&)>& write, QString& why);

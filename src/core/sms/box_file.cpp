@@ -33,3 +33,40 @@ bool WriteBoxFile(const QString& path, QStringView text, QString& why) {
         : QByteArrayView(swapped);
     return ReplaceFile(path, {QByteArrayView(kUtf16LeByteOrderMark, 2), units}, why);
 }
+
+namespace {
+// Large enough that writing costs one call per half megabyte.
+constexpr qsizetype kOutUnits = 256 * 1024;
+}  // namespace
+
+char16_t* BoxFileOut::Reserve(qsizetype units) {
+    if (used_ + units > qsizetype(buffer_.size())) {
+        Flush();
+        if (units > qsizetype(buffer_.size())) buffer_.resize(size_t(std::max(units, kOutUnits)));
+    }
+    return buffer_.data() + used_;
+}
+
+bool BoxFileOut::Flush() {
+    if (used_ > 0 && !failed_) {
+        if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+            qToLittleEndian<char16_t>(buffer_.data(), used_, buffer_.data());
+        }
+        const qint64 bytes = used_ * 2;
+        failed_ = file_.write(reinterpret_cast<const char*>(buffer_.data()), bytes) != bytes;
+    }
+    used_ = 0;
+    return !failed_;
+}
+
+bool WriteBoxFile(const QString& path, const std::function<void(BoxFileOut&)>& write, QString& why) {
+    return ReplaceFile(
+        path,
+        [&write](QIODevice& file) {
+            if (file.write(kUtf16LeByteOrderMark, 2) != 2) return false;
+            BoxFileOut out(file);
+            write(out);
+            return out.Flush();
+        },
+        why);
+}

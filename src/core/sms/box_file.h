@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QStringView>
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <vector>
 #include <optional>
 
 #include "sms/newest_on_top_model.h"
@@ -21,6 +24,27 @@ std::optional<QString> ReadBoxFile(const QString& path);
 // file stays whole when this fails). False, with the reason in `why`, when
 // it could not be written.
 bool WriteBoxFile(const QString& path, QStringView text, QString& why);
+
+// Where a list file's text is written piece by piece, through a buffer of
+// bounded size, so that saving a large box never holds its text twice.
+class BoxFileOut {
+public:
+    explicit BoxFileOut(QIODevice& file) : file_(file) {}
+    // Room for `units` more units; Advance(end) says where the writing there ended.
+    char16_t* Reserve(qsizetype units);
+    void Advance(const char16_t* end) { used_ = end - buffer_.data(); }
+    // Writes out what the buffer holds; false once any write failed.
+    bool Flush();
+
+private:
+    QIODevice& file_;
+    std::vector<char16_t> buffer_;
+    qsizetype used_ = 0;
+    bool failed_ = false;
+};
+
+// The same as above with the text written by `write`.
+bool WriteBoxFile(const QString& path, const std::function<void(BoxFileOut&)>& write, QString& why);
 
 // The rows of a list file: `readLine(line, texts)` makes one of each line
 // that holds a "|" (the line without its LF; its num is the text before the

@@ -112,36 +112,20 @@ char16_t* CopyDecimal(char16_t* to, int value) {
     return to;
 }
 
-int DecimalDigits(int value) {
-    int digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
 // The box file's text: INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from
-// the top, each row's line as it holds it after the index. Its size is known
-// before a unit is written: one allocation, filled in one pass.
-QString BoxFileText(const std::vector<SmsBoxLine>& newestLast) {
-    qsizetype size = 0;
+// the top, each row's line as it holds it after the index.
+void WriteBoxLines(BoxFileOut& out, const std::vector<SmsBoxLine>& newestLast) {
+    constexpr qsizetype kIndexAndLineEnd = 12;
     int position = 0;
     for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
-        size += DecimalDigits(position) + row->Line().size() + 2;
-    }
-    QString text(size, Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(text.data());
-    position = 0;
-    for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
-        to = CopyDecimal(to, position);
         const QStringView line = row->Line();
+        char16_t* to = out.Reserve(line.size() + kIndexAndLineEnd);
+        to = CopyDecimal(to, position);
         to = std::copy_n(line.utf16(), line.size(), to);
         *to++ = u'\r';
         *to++ = u'\n';
+        out.Advance(to);
     }
-    Q_ASSERT(to == reinterpret_cast<const char16_t*>(text.constData()) + size);
-    return text;
 }
 
 // The rows from the begin time on, which a fetch from it must not add again.
@@ -276,7 +260,8 @@ void SmsBox::Save(const QString& newestTime, std::function<void(const Saved&)> t
          beginTimePath = BeginTimeFilePath(), newestTime, &kind = kind_,
          &log = session_.Log()](const std::atomic<bool>&) {
             Saved saved;
-            saved.box = WriteBoxFile(boxPath, BoxFileText(*rows), saved.why);
+            saved.box = WriteBoxFile(
+                boxPath, [&rows](BoxFileOut& out) { WriteBoxLines(out, *rows); }, saved.why);
             if (!saved.box) {
                 log.WriteRunLog(Text(kind.saveFailedLog));
                 return saved;
