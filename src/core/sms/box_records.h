@@ -21,14 +21,23 @@ struct WalkedTimes {
 // returns its device time. A time after `latest` cannot be the gateway's
 // real clock (a message body can hold text that reads as a record), so it
 // never moves the begin time.
+// Where the first "|E" of `text` starts, or -1: found by its bar, which a
+// search for one unit finds fastest.
+inline qsizetype FindRecordEnd(QStringView text) {
+    for (qsizetype bar = text.indexOf(u'|'); bar >= 0; bar = text.indexOf(u'|', bar + 1)) {
+        if (bar + 1 < text.size() && text[bar + 1] == u'E') return bar;
+    }
+    return -1;
+}
+
 template <class ReadRecord>
 WalkedTimes WalkBoxRecords(QStringView rest, QStringView beginTime, QStringView latest,
                            ReadRecord read) {
-    constexpr QStringView kRecordEnd = u"|E";
+    constexpr qsizetype kRecordEndSize = 2;  // "|E"
     WalkedTimes walked;
     QStringView newest = beginTime;
     qsizetype end = 0;
-    while ((end = rest.indexOf(kRecordEnd)) > 0) {
+    while ((end = FindRecordEnd(rest)) > 0) {
         const QStringView time = read(rest.first(end));
         if (IsDeviceTime(time) && time.compare(latest) > 0) {
             if (!walked.ignoredFuture || time.compare(*walked.ignoredFuture) > 0) walked.ignoredFuture = time;
@@ -36,7 +45,7 @@ WalkedTimes WalkBoxRecords(QStringView rest, QStringView beginTime, QStringView 
             newest = time;
             walked.newest = time;
         }
-        rest = rest.sliced(std::min(end + kRecordEnd.size() + 1, rest.size()));
+        rest = rest.sliced(std::min(end + kRecordEndSize + 1, rest.size()));
     }
     return walked;
 }

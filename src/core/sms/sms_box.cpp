@@ -94,9 +94,11 @@ SmsBoxLine ReadLine(QStringView line, bool hasChannel, std::vector<QString>& tex
 }
 
 // What tells one message from another besides its time, as a digest of the
-// texts as the file has them.
+// texts as the file has them. The digests live only in memory; a seed other
+// than 0 lets Qt use its fastest hash.
 size_t RecordKey(const SmsBoxLine& row) {
-    return qHashMulti(0, row.Escaped(SmsBoxLine::PortField), row.Escaped(SmsBoxLine::PhoneNumField),
+    constexpr size_t kSeed = 0x9E3779B97F4A7C15ULL;
+    return qHashMulti(kSeed, row.Escaped(SmsBoxLine::PortField), row.Escaped(SmsBoxLine::PhoneNumField),
                       row.Escaped(SmsBoxLine::BodyField));
 }
 
@@ -305,11 +307,14 @@ void SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, co
 
 void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& done) {
     SmsBoxLineWriter added(kind_.hasChannel);
+    added.Reserve(rest.size() + rest.size() / 8);
     std::vector<std::pair<qint64, size_t>> remembered;  // time, digest
     const WalkedTimes times = WalkBoxRecords(
         rest, beginTime, DeviceTimeOf(session_.Clock()().addDays(1)), [&](QStringView text) {
             const BoxRecord record = ReadRecord(text, kind_.hasChannel);
-            added.Add({record.phoneNum, record.port, ToDisplayTime(record.time), record.body, record.channel});
+            DisplayTimeRoom room;
+            added.Add({record.phoneNum, record.port, ToDisplayTime(record.time, room), record.body,
+                       record.channel});
             const bool recent = IsDeviceTime(record.time) && record.time.compare(beginTime) >= 0;
             if (!recent) return record.time;
             const qint64 time = RecentRecords::TimeValue(record.time);
@@ -342,12 +347,17 @@ void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& 
             TellNotWritten(Text(kind_.boxFileName), saved.why);
             return done(false);
         }
-        for (const auto& [time, key] : remembered) recent_.Add(time, key);
+        // The next fetch asks from the begin time now on file: what it may
+        // bring again is from that time on.
+        const qint64 askedFrom = saved.beginTime && !newest.isEmpty() ? RecentRecords::TimeValue(newest) : 0;
+        for (const auto& [time, key] : remembered) {
+            if (time >= askedFrom) recent_.Add(time, key);
+        }
         if (!saved.beginTime) {
             TellNotWritten(Text(kind_.beginTimeFileName), saved.why);
             return done(false);
         }
-        if (!newest.isEmpty()) recent_.ForgetBefore(RecentRecords::TimeValue(newest));
+        if (askedFrom > 0) recent_.ForgetBefore(askedFrom);
         done(true);
     });
 }

@@ -50,31 +50,29 @@ QString SmsBoxLine::Time() const { return Unescaped(TimeField); }
 QString SmsBoxLine::Body() const { return Unescaped(BodyField); }
 QString SmsBoxLine::Channel() const { return Escaped(ChannelField).toString(); }
 
-void SmsBoxLineWriter::Append(QStringView text, bool escaped) {
-    const qsizetype at = text_.size();
-    const qsizetype size = at + 1 + text.size();
-    // Grown by doubling: a fetch writes thousands of lines into it.
-    if (size > text_.capacity()) text_.reserve(std::max(size, 2 * text_.capacity()));
-    text_.resize(size);
-    char16_t* to = reinterpret_cast<char16_t*>(text_.data()) + at;
-    *to++ = kFieldBar;
-    if (escaped) {
-        CopyEscapedForFile(to, text);
-    } else {
-        std::copy_n(text.utf16(), text.size(), to);
-    }
-}
-
 void SmsBoxLineWriter::Add(const SmsBoxLine::Texts& texts) {
+    const std::array<QStringView, SmsBoxLine::kFieldCount> fields{texts.phoneNum, texts.port, texts.time,
+                                                                  texts.body, texts.channel};
+    const int written = hasChannel_ ? SmsBoxLine::kFieldCount : SmsBoxLine::ChannelField;
+    qsizetype lineSize = 0;
+    for (int field = 0; field < written; ++field) lineSize += 1 + fields[field].size();
     const qsizetype start = text_.size();
+    // Grown by doubling: a fetch writes thousands of lines into it.
+    if (start + lineSize > text_.capacity()) text_.reserve(std::max(start + lineSize, 2 * text_.capacity()));
+    text_.resize(start + lineSize);
+
+    char16_t* const line = reinterpret_cast<char16_t*>(text_.data()) + start;
+    char16_t* to = line;
     std::array<quint32, SmsBoxLine::kFieldCount> ends{};
-    int field = SmsBoxLine::PhoneNumField;
-    for (QStringView text : {texts.phoneNum, texts.port, texts.time, texts.body}) {
-        Append(text, true);
-        ends[field++] = quint32(text_.size() - start);
+    for (int field = 0; field < written; ++field) {
+        *to++ = kFieldBar;
+        const QStringView text = fields[field];
+        // Every text but the channel is escaped.
+        to = field == SmsBoxLine::ChannelField ? std::copy_n(text.utf16(), text.size(), to)
+                                               : CopyEscapedForFile(to, text);
+        ends[field] = quint32(to - line);
     }
-    if (hasChannel_) Append(texts.channel, false);
-    ends[SmsBoxLine::ChannelField] = quint32(text_.size() - start);
+    for (int field = written; field < SmsBoxLine::kFieldCount; ++field) ends[field] = quint32(to - line);
     made_.emplace_back(start, ends);
 }
 

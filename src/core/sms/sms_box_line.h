@@ -63,6 +63,8 @@ class SmsBoxLineWriter {
 public:
     explicit SmsBoxLineWriter(bool hasChannel) : hasChannel_(hasChannel) {}
 
+    // Room for `units` units of lines, so that adding them grows nothing.
+    void Reserve(qsizetype units) { text_.reserve(units); }
     void Add(const SmsBoxLine::Texts& texts);
     // The row added last, valid until the next Add.
     SmsBoxLine Last() const;
@@ -77,8 +79,6 @@ public:
     Made Finish() &&;
 
 private:
-    void Append(QStringView text, bool escaped);
-
     bool hasChannel_;
     QString text_;
     std::vector<std::pair<qsizetype, std::array<quint32, SmsBoxLine::kFieldCount>>> made_;

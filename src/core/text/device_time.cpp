@@ -12,15 +12,21 @@ bool IsDeviceTime(QStringView time) {
            std::all_of(time.begin(), time.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+QStringView ToDisplayTime(QStringView deviceTime, DisplayTimeRoom& room) {
+    static_assert(std::tuple_size_v<DisplayTimeRoom> == kDisplayTimeLength);
+    if (!IsDeviceTime(deviceTime)) return deviceTime;
+    // YYYYMMDDhhmmss into YYYY-MM-DD hh:mm:ss: where each unit goes.
+    constexpr std::array<int, kDeviceTimeLength> kTo{0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    room[4] = room[7] = u'-';
+    room[10] = u' ';
+    room[13] = room[16] = u':';
+    for (qsizetype i = 0; i < kDeviceTimeLength; ++i) room[size_t(kTo[size_t(i)])] = deviceTime[i].unicode();
+    return QStringView(room.data(), kDisplayTimeLength);
+}
+
 QString ToDisplayTime(QStringView deviceTime) {
-    if (!IsDeviceTime(deviceTime)) return deviceTime.toString();
-    const auto part = [&](qsizetype from, qsizetype length) { return deviceTime.sliced(from, length); };
-    QString display;
-    display.reserve(kDisplayTimeLength);
-    display.append(part(0, 4)).append(u'-').append(part(4, 2)).append(u'-').append(part(6, 2));
-    display.append(u' ').append(part(8, 2)).append(u':').append(part(10, 2)).append(u':');
-    display.append(part(12, 2));
-    return display;
+    DisplayTimeRoom room;
+    return ToDisplayTime(deviceTime, room).toString();
 }
 
 QString ToDeviceTime(QStringView displayTime) {

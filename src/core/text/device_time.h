@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -15,6 +16,10 @@ bool IsDeviceTime(QStringView time);
 // "YYYY-MM-DD hh:mm:ss" of a device time; any other text (not 14 digits)
 // comes back unchanged.
 QString ToDisplayTime(QStringView deviceTime);
+// The same written into `room`, without an allocation; the view is into
+// `room`, or `deviceTime` itself when it is no device time.
+using DisplayTimeRoom = std::array<char16_t, 19>;
+QStringView ToDisplayTime(QStringView deviceTime, DisplayTimeRoom& room);
 
 // "YYYYMMDDhhmmss" of a display time "YYYY-MM-DD hh:mm:ss" (the characters at
 // 0-3, 5-6, 8-9, 11-12, 14-15, 17-18); a text of another length comes back
