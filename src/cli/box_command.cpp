@@ -5,9 +5,11 @@
 #include "sms_box_output.h"
 
 int RunBoxCommand(const GlobalOptions& options) {
-    return RunOnLocalSmsBox(options, kBoxUsage, BoxUse::Reads, [&options](Session&, SmsBox& box) {
-        const int rows = box.rowCount();
-        PrintOut(options.json ? SmsBoxJson(box, 0, rows) : SmsBoxTable(box, 0, rows));
+    return RunOnSmsBoxArgument(options, kBoxUsage, BoxUse::Reads, [&options](Session& session, const SmsBoxKind& kind) {
+        // Printed as the file is read, without making the list's rows.
+        const std::optional<SmsBoxFile> file = SmsBoxFile::Read(session, kind);
+        if (!file) return BoxFileNotOpened(session);
+        PrintRows(options, SmsBoxRows(*file), JsonNum::Included);
         return int(kExitDone);
     });
 }

@@ -30,8 +30,8 @@ std::optional<const SmsBoxKind*> ParseBoxArgument(const GlobalOptions& options) 
 
 }  // namespace
 
-int RunOnLocalSmsBox(const GlobalOptions& options, const char* usage, BoxUse use,
-                     const std::function<int(Session&, SmsBox&)>& work) {
+int RunOnSmsBoxArgument(const GlobalOptions& options, const char* usage, BoxUse use,
+                        const std::function<int(Session&, const SmsBoxKind&)>& work) {
     const std::optional<const SmsBoxKind*> kind = ParseBoxArgument(options);
     if (!kind) return kExitUsage;
     if (!*kind) {
@@ -42,11 +42,19 @@ int RunOnLocalSmsBox(const GlobalOptions& options, const char* usage, BoxUse use
     const std::unique_ptr<CliSession> cli = CliSession::Open(options);
     if (!cli) return kExitUsage;
     if (use == BoxUse::Rewrites && !cli->LockWorkDir()) return kExitFailed;
-    Session& session = cli->Get();
-    SmsBox box(session, **kind);
-    if (!box.LoadBox()) {
-        session.Notify().Notify(QString::fromUtf16(kInitRecvSmsFailedMessage));
-        return kExitFailed;
-    }
-    return work(session, box);
+    return work(cli->Get(), **kind);
+}
+
+int RunOnLocalSmsBox(const GlobalOptions& options, const char* usage, BoxUse use,
+                     const std::function<int(Session&, SmsBox&)>& work) {
+    return RunOnSmsBoxArgument(options, usage, use, [&work](Session& session, const SmsBoxKind& kind) {
+        SmsBox box(session, kind);
+        if (!box.LoadBox()) return BoxFileNotOpened(session);
+        return work(session, box);
+    });
+}
+
+int BoxFileNotOpened(Session& session) {
+    session.Notify().Notify(QString::fromUtf16(kInitRecvSmsFailedMessage));
+    return kExitFailed;
 }

@@ -18,12 +18,12 @@ int RunResultsCommand(const GlobalOptions& options) {
 
     const std::unique_ptr<CliSession> cli = CliSession::Open(options);
     if (!cli) return kExitUsage;
-    SendResultBox box(cli->Get());
-    if (!box.LoadBox()) {
+    // Printed as the file is read, without making the list's rows.
+    const std::optional<SendResultFile> file = SendResultFile::Read(cli->Get());
+    if (!file) {
         cli->Get().Notify().Notify(QString::fromUtf16(kInitSendSmsFailedMessage));
         return kExitFailed;
     }
-    const int rows = box.rowCount();
-    PrintOut(options.json ? SendResultJson(box, 0, rows) : SendResultTable(box, 0, rows));
+    PrintRows(options, SendResultRows(*file), JsonNum::Omitted);
     return kExitDone;
 }

@@ -1,80 +1,154 @@
 #include "row_output.h"
 
+#include <QByteArray>
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "api/json_escape.h"
+#include "cli_options.h"
 
 namespace {
 
-// A text on one line of a terminal: line breaks and backslashes written out,
-// and every other control character (which a sender could use to drive the
-// operator's terminal) as \xNN.
-QString OneLine(const QString& message) {
-    QString out;
-    out.reserve(message.size());
-    for (const QChar c : message) {
-        const char16_t unit = c.unicode();
-        switch (unit) {
-            case u'\\':
-                out.append(u"\\\\");
-                break;
-            case u'\r':
-                out.append(u"\\r");
-                break;
-            case u'\n':
-                out.append(u"\\n");
-                break;
-            default:
-                if (unit < 0x20 || unit == 0x7F) {
-                    out.append(u"\\x").append(QString::number(unit, 16).toUpper().rightJustified(2, u'0'));
-                } else {
-                    out.append(c);
-                }
+// Text on its way to standard output as UTF-8, a chunk at a time.
+class Utf8Out {
+public:
+    ~Utf8Out() { Flush(); }
+
+    std::u16string& Text() { return pending_; }
+    void Append(QStringView text) { pending_.append(text.utf16(), size_t(text.size())); }
+    // Called between rows, so that a chunk never ends inside a character.
+    void RowDone() {
+        if (pending_.size() >= kChunkUnits) Flush();
+    }
+
+private:
+    static constexpr size_t kChunkUnits = 256 * 1024;
+
+    void Flush() {
+        const QByteArray bytes = QStringView(pending_).toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        pending_.clear();
+    }
+
+    std::u16string pending_;
+};
+
+// How a unit stands on a terminal line: line breaks and backslashes written
+// out, and every other control character (which a sender could use to drive
+// the operator's terminal) as \xNN; nothing for a unit that stands for itself.
+QStringView EscapedOnOneLine(char16_t unit, char16_t (&room)[4]) {
+    switch (unit) {
+        case u'\\': return u"\\\\";
+        case u'\r': return u"\\r";
+        case u'\n': return u"\\n";
+        default:
+            if (unit >= 0x20 && unit != 0x7F) return {};
+            static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+            room[0] = u'\\';
+            room[1] = u'x';
+            room[2] = kHex[unit >> 4];
+            room[3] = kHex[unit & 0xF];
+            return QStringView(room, 4);
+    }
+}
+
+qsizetype OneLineSize(QStringView text) {
+    qsizetype size = 0;
+    char16_t room[4];
+    for (const QChar c : text) {
+        const QStringView escaped = EscapedOnOneLine(c.unicode(), room);
+        size += escaped.isNull() ? 1 : escaped.size();
+    }
+    return size;
+}
+
+void AppendOneLine(std::u16string& out, QStringView text) {
+    char16_t room[4];
+    for (const QChar c : text) {
+        const QStringView escaped = EscapedOnOneLine(c.unicode(), room);
+        if (escaped.isNull()) {
+            out.push_back(c.unicode());
+        } else {
+            out.append(escaped.utf16(), size_t(escaped.size()));
         }
     }
-    return out;
+}
+
+void AppendPadding(std::u16string& out, qsizetype written, qsizetype width) {
+    out.append(size_t(std::max<qsizetype>(width - written, 0)) + 2, u' ');
 }
 
 }  // namespace
 
-QString RowTable(const PrintedRows& printed) {
-    std::vector<QStringList> lines{QStringList{QStringLiteral("num")} + printed.columns};
-    lines.reserve(printed.rows.size() + 1);
-    for (size_t i = 0; i < printed.rows.size(); ++i) {
-        QStringList line{QString::number(printed.firstNum + int(i))};
-        for (const QString& text : printed.rows[i]) line.append(OneLine(text));
-        lines.push_back(std::move(line));
-    }
+void PrintRowTable(const PrintedRows& printed) {
+    const QStringList header = QStringList{QStringLiteral("num")} + printed.columns;
     // Every column but the message, which ends the line unpadded.
     const qsizetype padded = printed.columns.size();
-    QList<qsizetype> widths(padded, 0);
-    for (const QStringList& line : lines) {
-        for (qsizetype i = 0; i < padded; ++i) widths[i] = std::max(widths[i], line[i].size());
+    std::vector<qsizetype> widths(static_cast<size_t>(padded));
+    for (qsizetype i = 0; i < padded; ++i) widths[size_t(i)] = header[i].size();
+    int num = printed.firstNum;
+    printed.walk([&](const CellText& cell) {
+        widths[0] = std::max(widths[0], QString::number(num++).size());
+        for (qsizetype i = 1; i < padded; ++i) {
+            widths[size_t(i)] = std::max(widths[size_t(i)], OneLineSize(cell(int(i) - 1)));
+        }
+    });
+
+    Utf8Out out;
+    std::u16string& text = out.Text();
+    for (qsizetype i = 0; i < padded; ++i) {
+        out.Append(header[i]);
+        AppendPadding(text, header[i].size(), widths[size_t(i)]);
     }
-    QStringList out;
-    out.reserve(qsizetype(lines.size()));
-    for (const QStringList& line : lines) {
-        QString text;
-        for (qsizetype i = 0; i < padded; ++i)
-            text += line[i].leftJustified(widths[i]) + QStringLiteral("  ");
-        out.append(text + line.last());
-    }
-    return out.join(u'\n');
+    out.Append(header.last());
+    text.push_back(u'\n');
+    num = printed.firstNum;
+    printed.walk([&](const CellText& cell) {
+        const QString numText = QString::number(num++);
+        out.Append(numText);
+        AppendPadding(text, numText.size(), widths[0]);
+        for (qsizetype i = 1; i <= padded; ++i) {
+            const size_t start = text.size();
+            AppendOneLine(text, cell(int(i) - 1));
+            if (i < padded) AppendPadding(text, qsizetype(text.size() - start), widths[size_t(i)]);
+        }
+        text.push_back(u'\n');
+        out.RowDone();
+    });
 }
 
-QString RowJson(const PrintedRows& printed, JsonNum num) {
-    QStringList objects;
-    objects.reserve(qsizetype(printed.rows.size()));
-    for (size_t i = 0; i < printed.rows.size(); ++i) {
-        QStringList members;
-        if (num == JsonNum::Included)
-            members.append(QStringLiteral("\"num\":%1").arg(printed.firstNum + int(i)));
-        const QStringList& texts = printed.rows[i];
+void PrintRowJson(const PrintedRows& printed, JsonNum num) {
+    Utf8Out out;
+    std::u16string& text = out.Text();
+    text.push_back(u'[');
+    int position = printed.firstNum;
+    bool first = true;
+    printed.walk([&](const CellText& cell) {
+        if (!first) text.push_back(u',');
+        first = false;
+        text.push_back(u'{');
+        if (num == JsonNum::Included) out.Append(QStringLiteral("\"num\":%1,").arg(position));
+        ++position;
         for (qsizetype c = 0; c < printed.columns.size(); ++c) {
-            members.append(
-                QStringLiteral("\"%1\":\"%2\"").arg(printed.columns[c], JsonEscape(texts[c])));
+            if (c > 0) text.push_back(u',');
+            text.push_back(u'"');
+            out.Append(printed.columns[c]);
+            out.Append(u"\":\"");
+            out.Append(JsonEscape(cell(int(c))));
+            text.push_back(u'"');
         }
-        objects.append(u'{' + members.join(u',') + u'}');
+        text.push_back(u'}');
+        out.RowDone();
+    });
+    out.Append(u"]\n");
+}
+
+void PrintRows(const GlobalOptions& options, const PrintedRows& printed, JsonNum num) {
+    if (options.json) {
+        PrintRowJson(printed, num);
+    } else {
+        PrintRowTable(printed);
     }
-    return u'[' + objects.join(u',') + u']';
 }

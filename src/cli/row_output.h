@@ -2,27 +2,38 @@
 
 #include <QString>
 #include <QStringList>
-#include <vector>
+#include <functional>
 
 // How the commands print the rows of a list (the send-result list, the SMS
-// boxes), top first: an aligned table under a header line, or one line of
-// compact JSON. Neither ends in a line break.
+// boxes, the USSD box), top first, to standard output as they go: an aligned
+// table under a header line, or one line of compact JSON; either ends in a
+// line break. Rows are asked for one at a time and never held, so that
+// printing a list of any size takes little memory.
 
-// A list's rows as printed: the names of the columns after "num" and, for each
-// row, its texts in that order. "num" is the row's position in the list. The
-// last column holds the message and ends the line unpadded. In the table, line
-// breaks and backslashes are written as \r, \n and \\, so that every row
-// keeps to one line.
+// The text of column `column` (counted after "num") of the row in hand.
+using CellText = std::function<QString(int column)>;
+using RowVisitor = std::function<void(const CellText&)>;
+
+// A list's rows as printed: the names of the columns after "num", the num of
+// the first row (each next row's is one more), and a walk that hands each
+// row, top first, to a visitor. The table walks the rows twice: once for the
+// column widths, once to print. The last column holds the message and ends
+// the line unpadded. In the table, line breaks and backslashes are written
+// as \r, \n and \\, so that every row keeps to one line.
 struct PrintedRows {
     QStringList columns;
     int firstNum = 0;
-    std::vector<QStringList> rows;
+    std::function<void(const RowVisitor&)> walk;
 };
 
-QString RowTable(const PrintedRows& printed);
+void PrintRowTable(const PrintedRows& printed);
 
 // Whether the JSON objects start with "num", as a number.
 enum class JsonNum { Omitted, Included };
 
 // An array of objects with one text member per column, named after it.
-QString RowJson(const PrintedRows& printed, JsonNum num);
+void PrintRowJson(const PrintedRows& printed, JsonNum num);
+
+struct GlobalOptions;
+// The table, or the JSON with --json.
+void PrintRows(const GlobalOptions& options, const PrintedRows& printed, JsonNum num);

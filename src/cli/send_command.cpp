@@ -20,7 +20,7 @@ void PrintTaskId(const GlobalOptions& options, SendTaskTable& tasks) {
 // Prints the rows the task added and says what is missing, if anything.
 int ReportTask(const GlobalOptions& options, const SendResultBox& box, int newRows,
                const TaskProgress& progress, int seconds) {
-    PrintOut(options.json ? SendResultJson(box, 0, newRows) : SendResultTable(box, 0, newRows));
+    PrintRows(options, SendResultRows(box, 0, newRows), JsonNum::Omitted);
     for (const QString& number : progress.failedNumbers) {
         PrintError(QStringLiteral("no result for %1; see the run log").arg(number));
     }

@@ -1,30 +1,32 @@
 #include "send_result_output.h"
 
-#include "row_output.h"
 #include "sms/send_result_box.h"
 
 namespace {
 
-PrintedRows SendResultRows(const SendResultBox& box, int first, int count) {
+PrintedRows Printed(int firstNum, std::function<void(const std::function<void(const SendResultRow&)>&)> rows) {
     PrintedRows printed{
         {QStringLiteral("taskid"), QStringLiteral("phonenum"), QStringLiteral("port"),
          QStringLiteral("time"), QStringLiteral("state"), QStringLiteral("message")},
-        first,
+        firstNum,
         {}};
-    printed.rows.reserve(size_t(count));
-    for (int row = first; row < first + count; ++row) {
-        const SendResultRow& r = box.Row(row);
-        printed.rows.push_back({r.taskId, r.phoneNum, r.port, r.time, r.state, r.message});
-    }
+    printed.walk = [rows = std::move(rows)](const RowVisitor& visit) {
+        rows([&](const SendResultRow& r) {
+            const QString* const texts[] = {&r.taskId, &r.phoneNum, &r.port, &r.time, &r.state, &r.message};
+            visit([&texts](int column) { return *texts[column]; });
+        });
+    };
     return printed;
 }
 
 }  // namespace
 
-QString SendResultTable(const SendResultBox& box, int first, int count) {
-    return RowTable(SendResultRows(box, first, count));
+PrintedRows SendResultRows(const SendResultBox& box, int first, int count) {
+    return Printed(first, [&box, first, count](const std::function<void(const SendResultRow&)>& visit) {
+        for (int row = first; row < first + count; ++row) visit(box.Row(row));
+    });
 }
 
-QString SendResultJson(const SendResultBox& box, int first, int count) {
-    return RowJson(SendResultRows(box, first, count), JsonNum::Omitted);
+PrintedRows SendResultRows(const SendResultFile& file) {
+    return Printed(0, [&file](const std::function<void(const SendResultRow&)>& visit) { file.ForEach(visit); });
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "row_output.h"
 
 class SendResultBox;
+class SendResultFile;
 
-// The two ways `send --wait` and `results` print rows of the send-result list,
-// rows first to first + count - 1, top first: an aligned table under a header
-// line, one row per line with the message's line breaks and backslashes
-// written as \r, \n and \\; or one line of compact JSON, an array of
+// The rows of the send-result list as `send --wait` and `results` print
+// them: taskid, phonenum, port, time, state and message; in JSON,
 // {"taskid","phonenum","port","time","state","message"} objects of texts.
-// Neither ends in a line break.
-QString SendResultTable(const SendResultBox& box, int first, int count);
-QString SendResultJson(const SendResultBox& box, int first, int count);
+
+// The list's rows first to first + count - 1, top first.
+PrintedRows SendResultRows(const SendResultBox& box, int first, int count);
+// Every row of sendsms.txt, top first.
+PrintedRows SendResultRows(const SendResultFile& file);

@@ -1,33 +1,49 @@
 #include "sms_box_output.h"
 
-#include "row_output.h"
+#include <array>
+
 #include "sms/sms_box.h"
 
 namespace {
 
-PrintedRows SmsBoxRows(const SmsBox& box, int first, int count) {
-    const bool withChannel = box.Kind().hasChannel;
+constexpr std::array kPrintedFields{SmsBoxLine::PhoneNumField, SmsBoxLine::PortField, SmsBoxLine::TimeField,
+                                    SmsBoxLine::ChannelField, SmsBoxLine::BodyField};
+
+PrintedRows Printed(const SmsBoxKind& kind, int firstNum,
+                    std::function<void(const std::function<void(const SmsBoxLine&)>&)> lines) {
+    const bool withChannel = kind.hasChannel;
     PrintedRows printed{
-        {QStringLiteral("phonenum"), QStringLiteral("port"), QStringLiteral("time")}, first, {}};
+        {QStringLiteral("phonenum"), QStringLiteral("port"), QStringLiteral("time")}, firstNum, {}};
     if (withChannel) printed.columns.append(QStringLiteral("from"));
     printed.columns.append(QStringLiteral("message"));
-    printed.rows.reserve(size_t(count));
-    for (int row = first; row < first + count; ++row) {
-        const SmsBoxRow& r = box.Row(row);
-        QStringList texts{r.phoneNum, r.port, r.time};
-        if (withChannel) texts.append(r.channel);
-        texts.append(r.body);
-        printed.rows.push_back(std::move(texts));
-    }
+    printed.walk = [withChannel, lines = std::move(lines)](const RowVisitor& visit) {
+        lines([&](const SmsBoxLine& line) {
+            visit([&](int column) {
+                // Without the "from" column, the message is the fourth.
+                if (!withChannel && column >= 3) ++column;
+                switch (kPrintedFields[size_t(column)]) {
+                    case SmsBoxLine::PhoneNumField: return line.PhoneNum();
+                    case SmsBoxLine::PortField: return line.Port();
+                    case SmsBoxLine::TimeField: return line.Time();
+                    case SmsBoxLine::ChannelField: return line.Channel();
+                    default: return line.Body();
+                }
+            });
+        });
+    };
     return printed;
 }
 
 }  // namespace
 
-QString SmsBoxTable(const SmsBox& box, int first, int count) {
-    return RowTable(SmsBoxRows(box, first, count));
+PrintedRows SmsBoxRows(const SmsBox& box, int first, int count) {
+    return Printed(box.Kind(), first, [&box, first, count](const std::function<void(const SmsBoxLine&)>& visit) {
+        for (int row = first; row < first + count; ++row) visit(box.Line(row));
+    });
 }
 
-QString SmsBoxJson(const SmsBox& box, int first, int count) {
-    return RowJson(SmsBoxRows(box, first, count), JsonNum::Included);
+PrintedRows SmsBoxRows(const SmsBoxFile& file) {
+    return Printed(file.Kind(), 0, [&file](const std::function<void(const SmsBoxLine&)>& visit) {
+        file.ForEach(visit);
+    });
 }

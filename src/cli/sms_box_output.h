@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "row_output.h"
 
 class SmsBox;
+class SmsBoxFile;
 
-// The two ways `box` and `recv` print rows of an SMS box, rows first to
-// first + count - 1, top first: a table of num, phonenum, port, time, from
-// (the sent box only) and message, as `results` prints its table; or one line
-// of compact JSON, an array of {"num":0,"phonenum","port","time",("from"),
-// "message"} objects, num a number and the rest texts. Neither ends in a line
-// break.
-QString SmsBoxTable(const SmsBox& box, int first, int count);
-QString SmsBoxJson(const SmsBox& box, int first, int count);
+// The rows of an SMS box as `box` and `recv` print them: num, phonenum, port,
+// time, from (the sent box only) and message; in JSON, {"num":0,"phonenum",
+// "port","time",("from"),"message"} objects, num a number and the rest texts.
+
+// The list's rows first to first + count - 1, top first.
+PrintedRows SmsBoxRows(const SmsBox& box, int first, int count);
+// Every row of a box file, top first.
+PrintedRows SmsBoxRows(const SmsBoxFile& file);

@@ -55,10 +55,13 @@ PrintedRows UssdBoxRows(const UssdBox& box, const QString& numColumn) {
                          QStringLiteral("recvbody")},
                         0,
                         {}};
-    for (int row = 0; row < box.rowCount(); ++row) {
-        const UssdRecord& r = box.Row(row);
-        printed.rows.push_back({r.num, r.port, r.time, r.sendBody, r.state, r.recvBody});
-    }
+    printed.walk = [&box](const RowVisitor& visit) {
+        for (int row = 0; row < box.rowCount(); ++row) {
+            const UssdRecord& r = box.Row(row);
+            const QString* const texts[] = {&r.num, &r.port, &r.time, &r.sendBody, &r.state, &r.recvBody};
+            visit([&texts](int column) { return *texts[column]; });
+        }
+    };
     return printed;
 }
 
@@ -87,7 +90,10 @@ int RunUssdBoxCommand(const GlobalOptions& options, const QStringList& args) {
     }
     // The table numbers its rows itself, so there the record's number goes
     // by a name of its own.
-    PrintOut(options.json ? RowJson(UssdBoxRows(box, QStringLiteral("num")), JsonNum::Omitted)
-                          : RowTable(UssdBoxRows(box, QStringLiteral("record"))));
+    if (options.json) {
+        PrintRowJson(UssdBoxRows(box, QStringLiteral("num")), JsonNum::Omitted);
+    } else {
+        PrintRowTable(UssdBoxRows(box, QStringLiteral("record")));
+    }
     return kExitDone;
 }

@@ -314,6 +314,55 @@ private Q_SLOTS:
         QCOMPARE(dir.Dir().entryList(QDir::Files), QStringList{boxFile});
     }
 
+    // Ten thousand rows, megabytes of output, with letters of two,
+    // three and four UTF-8 bytes (a surrogate pair among them): every row
+    // whole, its columns as wide as the widest, every character intact.
+    void aLargeBoxPrintsEveryRowWhole_data() {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("table") << false;
+        QTest::newRow("json") << true;
+    }
+    void aLargeBoxPrintsEveryRowWhole() {
+        QFETCH(bool, json);
+        constexpr int kRows = 10000;
+        const QString pieces[] = {QStringLiteral("Grüße "), QStringLiteral("привет "),
+                                  QStringLiteral("日本語 "), QStringLiteral("\U0001F600 "), QStringLiteral("ok ")};
+        QString file;
+        // The widest num has four digits, the widest number 14 characters.
+        QByteArray expected = json ? QByteArray("[")
+                                   : QByteArray("num   phonenum        port  time                 message\n");
+        for (int row = 0; row < kRows; ++row) {
+            QString body;
+            for (int piece = 0; piece < 10 + row % 15; ++piece) body += pieces[(row + piece) % 5];
+            const QString number = row % 1000 == 999 ? QStringLiteral("+4917012345678") : QString::number(row);
+            const QString port = QString::number(1 + row % 32);
+            const QString time = QStringLiteral("2024-05-01 12:00:00");
+            file += QStringLiteral("%1|%2|%3|%4|%5\r\n").arg(row).arg(number, port, time, body);
+            if (json) {
+                expected += QStringLiteral("%1{\"num\":%2,\"phonenum\":\"%3\",\"port\":\"%4\",\"time\":\"%5\",\"message\":\"%6\"}")
+                                .arg(row == 0 ? QString() : QStringLiteral(","))
+                                .arg(row)
+                                .arg(number, port, time, body)
+                                .toUtf8();
+            } else {
+                expected += (QString::number(row).leftJustified(6) + number.leftJustified(16) +
+                             port.leftJustified(6) + time + QStringLiteral("  ") + body + u'\n')
+                                .toUtf8();
+            }
+        }
+        if (json) expected += "]\n";
+        TempWorkDir dir;
+        Put(dir, kRxFile, BoxFile(file));
+
+        const QStringList globals = json ? QStringList{QStringLiteral("--json")} : QStringList{};
+        const CliRun run = RunIn(dir, globals + QStringList{QStringLiteral("box"), QStringLiteral("rx")});
+
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.size() > 1024 * 1024);
+        QCOMPARE(run.out, expected);
+    }
+
     void boxWithoutAFile() {
         TempWorkDir dir;
 

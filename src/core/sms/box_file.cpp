@@ -11,15 +11,17 @@ std::optional<QString> ReadBoxFile(const QString& path) {
     QFile file(path);
     // Opened for update so that a missing file is created empty.
     if (!OpenPrivately(file, QIODevice::ReadWrite)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) return QString();
-    const QByteArrayView mark(kUtf16LeByteOrderMark, 2);
-    if (!bytes.startsWith(mark)) return std::nullopt;
-    const QByteArrayView units = QByteArrayView(bytes).sliced(2);
-    // A file of the mark alone may have no units at all, which the conversion must not see.
-    if (units.size() < 2) return QString();
-    QString text(units.size() / 2, Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(units.data(), text.size(), text.data());
+    char mark[2] = {};
+    const qint64 markSize = file.read(mark, 2);
+    if (markSize == 0) return QString();
+    if (markSize != 2 || QByteArrayView(mark, 2) != QByteArrayView(kUtf16LeByteOrderMark, 2)) return std::nullopt;
+    // The units go straight into the text: a large box is never held twice.
+    QString text((file.size() - 2) / 2, Qt::Uninitialized);
+    const qint64 bytes = text.size() * 2;
+    if (file.read(reinterpret_cast<char*>(text.data()), bytes) != bytes) return std::nullopt;
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        qFromLittleEndian<char16_t>(text.constData(), text.size(), text.data());
+    }
     return text;
 }
 

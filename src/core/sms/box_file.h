@@ -46,11 +46,21 @@ private:
 // The same as above with the text written by `write`.
 bool WriteBoxFile(const QString& path, const std::function<void(BoxFileOut&)>& write, QString& why);
 
+// Calls `visit(line, bar)` for each line of a list file's text that holds a
+// "|", top first: the line without its LF, and where its first "|" is (its
+// num is the text before it). Stops when `visit` returns false.
+template <class Visit>
+void ForEachListFileLine(QStringView text, Visit visit) {
+    for (QStringView line : text.tokenize(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype bar = line.indexOf(u'|');
+        if (bar >= 0 && !visit(line, bar)) return;
+    }
+}
+
 // The rows of a list file: `readLine(line, texts)` makes one of each line
-// that holds a "|" (the line without its LF; its num is the text before the
-// first "|"). Rows of a type with `kViewsFileText` may point into the file's
-// text, which the rows then keep; `texts` takes any other text they point
-// into. Gives up, as unread, once `stopping` turns true.
+// that holds a "|". Rows of a type with `kViewsFileText` may point into the
+// file's text, which the rows then keep; `texts` takes any other text they
+// point into. Gives up, as unread, once `stopping` turns true.
 template <class Row, class ReadLine>
 ListFileRows<Row> ReadListFileRows(const QString& path, const std::atomic<bool>& stopping,
                                    ReadLine readLine) {
@@ -58,13 +68,15 @@ ListFileRows<Row> ReadListFileRows(const QString& path, const std::atomic<bool>&
     const std::optional<QString> text = ReadBoxFile(path);
     if (!text) return rows;
     if constexpr (requires { Row::kViewsFileText; }) rows.texts.push_back(*text);
-    for (QStringView line : QStringView(*text).tokenize(u'\n', Qt::SkipEmptyParts)) {
-        if (stopping.load(std::memory_order_relaxed)) return {};
-        const qsizetype bar = line.indexOf(u'|');
-        if (bar < 0) continue;
+    bool stopped = false;
+    ForEachListFileLine(*text, [&](QStringView line, qsizetype bar) {
+        stopped = stopping.load(std::memory_order_relaxed);
+        if (stopped) return false;
         NoteNumText(rows.nums, int(rows.newestLast.size()), line.first(bar));
         rows.newestLast.push_back(readLine(line, rows.texts));
-    }
+        return true;
+    });
+    if (stopped) return {};
     std::reverse(rows.newestLast.begin(), rows.newestLast.end());
     rows.read = true;
     return rows;

@@ -69,3 +69,11 @@ QString StripTrailingLineBreak(const QString& text) {
     if (text.endsWith(u'\n')) return text.chopped(1);
     return text;
 }
+
+QStringView TakeField(QStringView& rest, char16_t separator) {
+    const qsizetype end = rest.indexOf(separator);
+    if (end < 0) return {};
+    const QStringView field = rest.first(end);
+    rest = rest.sliced(end + 1);
+    return field;
+}

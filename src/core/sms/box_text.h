@@ -16,3 +16,7 @@ QString UnescapeFromFile(QStringView text);
 // Ends the text before a CR that is second to last (so "ab\r\n" and
 // "ab\rc" both give "ab"), else drops a trailing LF.
 QString StripTrailingLineBreak(const QString& text);
+
+// Takes the text before the next `separator` off `rest`; a missing separator
+// gives an empty field and leaves `rest` whole for the fields after it.
+QStringView TakeField(QStringView& rest, char16_t separator);

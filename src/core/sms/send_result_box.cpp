@@ -179,3 +179,16 @@ QString SendResultBox::SelectionText(int row) const {
     const SendResultRow& r = At(row);
     return FormatWide(kSelectionTemplate, r.phoneNum, r.port, r.time, r.message);
 }
+
+std::optional<SendResultFile> SendResultFile::Read(const Session& session) {
+    std::optional<QString> text = ReadBoxFile(session.WorkDir().filePath(Text(kSendResultFileName)));
+    if (!text) return std::nullopt;
+    return SendResultFile(std::move(*text));
+}
+
+void SendResultFile::ForEach(const std::function<void(const SendResultRow&)>& visit) const {
+    ForEachListFileLine(text_, [&visit](QStringView line, qsizetype) {
+        visit(ReadLine(line));
+        return true;
+    });
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "sms/newest_on_top_model.h"
 
@@ -60,4 +61,20 @@ private:
     Session& session_;
     // A file that could not be read (or is no list file) is never saved over.
     bool loaded_ = false;
+};
+
+// sendsms.txt read whole for printing, walked row by row, top first, without
+// making the list's rows: printing a list of any size costs its file's size.
+class SendResultFile {
+public:
+    // Nothing when the file cannot be opened or is no list file; a missing
+    // file is created empty, as the list's load does.
+    static std::optional<SendResultFile> Read(const Session& session);
+
+    void ForEach(const std::function<void(const SendResultRow&)>& visit) const;
+
+private:
+    explicit SendResultFile(QString text) : text_(std::move(text)) {}
+
+    QString text_;
 };

@@ -43,16 +43,6 @@ QString ChannelName(QStringView code) {
     return QStringLiteral("---");
 }
 
-// Takes the text before the next `separator` off `rest`; a missing separator
-// gives an empty field and leaves `rest` whole for the fields after it.
-QStringView TakeField(QStringView& rest, char16_t separator) {
-    const qsizetype end = rest.indexOf(separator);
-    if (end < 0) return {};
-    const QStringView field = rest.first(end);
-    rest = rest.sliced(end + 1);
-    return field;
-}
-
 // One record of a queryrxsms / querysxsms reply:
 // TIME:PORT:NUMBER:BODY, or TIME:PORT:NUMBER:CODE:BODY with a channel.
 struct BoxRecord {
@@ -71,26 +61,6 @@ BoxRecord ReadRecord(QStringView record, bool hasChannel) {
     if (hasChannel) read.channel = ChannelName(TakeField(record, kRecordColon));
     read.body = record;
     return read;
-}
-
-// One line of a box file: INDEX|NUMBER|PORT|TIME|BODY[|FROM], the last field
-// taking the rest of the line. A line that saving would not give back as it
-// is (a field missing, a unit left unescaped) gets a text of its own, in the
-// form saving gives it.
-SmsBoxLine ReadLine(QStringView line, bool hasChannel, std::vector<QString>& texts) {
-    if (line.endsWith(u'\r')) line.chop(1);
-    QStringView rest = line.sliced(line.indexOf(kFieldBar));
-    if (const std::optional<SmsBoxLine> view = SmsBoxLine::View(rest, hasChannel)) return *view;
-    TakeField(rest, kFieldBar);  // the num, which belongs to the position
-    const QString phoneNum = UnescapeFromFile(TakeField(rest, kFieldBar));
-    const QString port = UnescapeFromFile(TakeField(rest, kFieldBar));
-    const QString time = UnescapeFromFile(TakeField(rest, kFieldBar));
-    const QString body = UnescapeFromFile(hasChannel ? TakeField(rest, kFieldBar) : rest);
-    SmsBoxLineWriter writer(hasChannel);
-    writer.Add({phoneNum, port, time, body, hasChannel ? rest : QStringView()});
-    SmsBoxLineWriter::Made made = std::move(writer).Finish();
-    texts.push_back(std::move(made.text));
-    return made.rows.front();
 }
 
 // What tells one message from another besides its time, as a digest of the
@@ -223,7 +193,7 @@ void SmsBox::LoadBox(const Done& done) {
             LoadedBox loaded;
             loaded.rows = ReadListFileRows<SmsBoxLine>(
                 boxPath, stopping, [hasChannel](QStringView line, std::vector<QString>& texts) {
-                    return ReadLine(line, hasChannel, texts);
+                    return SmsBoxLine::Read(line, hasChannel, texts);
                 });
             loaded.recent = RecentRowsOf(loaded.rows.newestLast, ReadBeginTimeFile(beginTimePath));
             return loaded;
@@ -426,4 +396,20 @@ QString SmsBox::SelectionText(int row) const {
     }
     const SmsBoxLine& r = At(row);
     return FormatWide(kSelectionTemplate, r.PhoneNum(), r.Port(), r.Time(), r.Body());
+}
+
+std::optional<SmsBoxFile> SmsBoxFile::Read(const Session& session, const SmsBoxKind& kind) {
+    std::optional<QString> text = ReadBoxFile(session.WorkDir().filePath(Text(kind.boxFileName)));
+    if (!text) return std::nullopt;
+    return SmsBoxFile(kind, std::move(*text));
+}
+
+void SmsBoxFile::ForEach(const std::function<void(const SmsBoxLine&)>& visit) const {
+    std::vector<QString> texts;
+    ForEachListFileLine(text_, [&](QStringView line, qsizetype) {
+        visit(SmsBoxLine::Read(line, kind_->hasChannel, texts));
+        // A line that needed a text of its own is done with it.
+        texts.clear();
+        return true;
+    });
 }

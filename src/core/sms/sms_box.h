@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
 
     // Row 0 is the top row; its texts, unescaped on each call.
     SmsBoxRow Row(int row) const;
+    // The same row as held.
+    const SmsBoxLine& Line(int row) const { return At(row); }
     void SetChecked(int row, bool checked);
 
     using Done = std::function<void(bool)>;
@@ -136,4 +139,23 @@ private:
     Session& session_;
     bool loaded_ = false;
     RecentRecords recent_;
+};
+
+// A box file read whole for printing, walked row by row, top first, without
+// making the list's rows: printing a box of any size costs its file's size.
+class SmsBoxFile {
+public:
+    // Nothing when the file cannot be opened or is no box file; a missing
+    // file is created empty, as the list's load does.
+    static std::optional<SmsBoxFile> Read(const Session& session, const SmsBoxKind& kind);
+
+    const SmsBoxKind& Kind() const { return *kind_; }
+    // Calls `visit(row)` for each row; the row is valid during the call.
+    void ForEach(const std::function<void(const SmsBoxLine&)>& visit) const;
+
+private:
+    SmsBoxFile(const SmsBoxKind& kind, QString text) : kind_(&kind), text_(std::move(text)) {}
+
+    const SmsBoxKind* kind_;
+    QString text_;
 };

@@ -37,6 +37,22 @@ std::optional<SmsBoxLine> SmsBoxLine::View(QStringView afterNum, bool hasChannel
     return SmsBoxLine(units, ends);
 }
 
+SmsBoxLine SmsBoxLine::Read(QStringView line, bool hasChannel, std::vector<QString>& texts) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    QStringView rest = line.sliced(line.indexOf(kFieldBar));
+    if (const std::optional<SmsBoxLine> view = View(rest, hasChannel)) return *view;
+    TakeField(rest, kFieldBar);  // the num, which belongs to the position
+    const QString phoneNum = UnescapeFromFile(TakeField(rest, kFieldBar));
+    const QString port = UnescapeFromFile(TakeField(rest, kFieldBar));
+    const QString time = UnescapeFromFile(TakeField(rest, kFieldBar));
+    const QString body = UnescapeFromFile(hasChannel ? TakeField(rest, kFieldBar) : rest);
+    SmsBoxLineWriter writer(hasChannel);
+    writer.Add({phoneNum, port, time, body, hasChannel ? rest : QStringView()});
+    SmsBoxLineWriter::Made made = std::move(writer).Finish();
+    texts.push_back(std::move(made.text));
+    return made.rows.front();
+}
+
 QStringView SmsBoxLine::Escaped(Field field) const {
     const quint32 start = field == PhoneNumField ? 1 : std::min(ends_[field - 1] + 1, ends_[field]);
     return {line_ + start, qsizetype(ends_[field] - start)};

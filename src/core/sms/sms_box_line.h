@@ -28,10 +28,12 @@ public:
         QStringView channel;  // "from", the sent box only
     };
 
-    // The row of a file line's text after its num (from its "|" on), viewing
-    // that text, when saving the row gives that text back; nothing when the
-    // line is missing a field or holds units that saving would escape.
-    static std::optional<SmsBoxLine> View(QStringView afterNum, bool hasChannel);
+    // The row of a box file's line, INDEX|NUMBER|PORT|TIME|BODY[|FROM] (the
+    // last field taking the rest of the line; a CR before its end dropped).
+    // It views the line when saving it gives the line back; a line that
+    // saving would change (a field missing, a unit left unescaped) gets a
+    // text of its own in `texts`, in the form saving gives it.
+    static SmsBoxLine Read(QStringView line, bool hasChannel, std::vector<QString>& texts);
 
     // The line's text from its first "|", as saved after the num.
     QStringView Line() const { return {line_, qsizetype(ends_[ChannelField])}; }
@@ -49,6 +51,9 @@ public:
 
 private:
     friend class SmsBoxLineWriter;
+    // The row viewing a line's text after its num (from its "|" on), when
+    // saving the row gives that text back.
+    static std::optional<SmsBoxLine> View(QStringView afterNum, bool hasChannel);
     SmsBoxLine(const char16_t* line, const std::array<quint32, kFieldCount>& ends) : line_(line), ends_(ends) {}
     QString Unescaped(Field field) const;
 
