@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "api/http_transport.h"
+#include "bench_setup.h"
 #include "box_corpus.h"
 #include "ratio_report.h"
 #include "recording_notifier.h"
@@ -25,13 +26,6 @@
 namespace {
 
 constexpr int kReplyRecords = 10'000;
-
-// Where the boxes are written: memory-backed storage when there is some, so
-// that the disk's writeback does not hide what the code costs.
-QString BenchParentDir() {
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-}
 
 void WriteWhole(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -208,18 +202,6 @@ void RegisterBenchmarks(BoxBench& bench) {
             registered->UseRealTime();
         }
     }
-}
-
-// Ours and the floors take turns, in a shuffled order, several times over,
-// unless the command line says otherwise; each figure is the median.
-std::vector<char*> WithInterleaving(int argc, char** argv, std::vector<std::string>& kept) {
-    kept = {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=5",
-            "--benchmark_report_aggregates_only=true"};
-    std::vector<char*> arguments{argv[0]};
-    for (std::string& argument : kept) arguments.push_back(argument.data());
-    // Given later, the caller's own options win.
-    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
-    return arguments;
 }
 
 }  // namespace

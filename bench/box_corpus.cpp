@@ -90,3 +90,17 @@ BoxCorpus MakeBoxCorpus(int boxRows, int replyRecords) {
                 records + "\"}",
             kNewestBoxTime.toString(u"yyyyMMddhhmmss").toLatin1()};
 }
+
+QByteArray MakeSendResultCorpus(int rows) {
+    BodyMaker maker;
+    QString list;
+    for (int row = 0; row < rows; ++row) {
+        const QString time = kNewestBoxTime.addSecs(-row).toString(u"yyyy-MM-dd hh:mm:ss");
+        list += QStringLiteral("%1|%2|%3|%4|%5|%6|%7\n")
+                    .arg(QString::number(row), QString::number(1000 + row / 50), maker.Number(),
+                         QString::number(maker.Port()), time,
+                         row % 10 == 3 ? QStringLiteral("failed") : QStringLiteral("succeed"),
+                         EscapeForFile(maker.Next()));
+    }
+    return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(list);
+}

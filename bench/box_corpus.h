@@ -20,3 +20,7 @@ struct BoxCorpus {
 };
 
 BoxCorpus MakeBoxCorpus(int boxRows, int replyRecords);
+
+// A send-result list (sendsms.txt) of `rows` rows of the same lengths, byte
+// for byte as the console saves it.
+QByteArray MakeSendResultCorpus(int rows);

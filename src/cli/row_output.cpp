@@ -35,16 +35,18 @@ private:
     std::u16string pending_;
 };
 
-// How a unit stands on a terminal line: line breaks and backslashes written
-// out, and every other control character (which a sender could use to drive
-// the operator's terminal) as \xNN; nothing for a unit that stands for itself.
-QStringView EscapedOnOneLine(char16_t unit, char16_t (&room)[4]) {
+// Whether a unit stands for itself on a terminal line. Line breaks and
+// backslashes are written out, and every other control character (which a
+// sender could use to drive the operator's terminal) as \xNN.
+bool StandsForItself(char16_t unit) { return unit >= 0x20 && unit != u'\\' && unit != 0x7F; }
+
+// How a unit that does not stand for itself is written; `room` holds a \xNN.
+QStringView WrittenOut(char16_t unit, char16_t (&room)[4]) {
     switch (unit) {
         case u'\\': return u"\\\\";
         case u'\r': return u"\\r";
         case u'\n': return u"\\n";
         default:
-            if (unit >= 0x20 && unit != 0x7F) return {};
             static constexpr char16_t kHex[] = u"0123456789ABCDEF";
             room[0] = u'\\';
             room[1] = u'x';
@@ -55,25 +57,28 @@ QStringView EscapedOnOneLine(char16_t unit, char16_t (&room)[4]) {
 }
 
 qsizetype OneLineSize(QStringView text) {
-    qsizetype size = 0;
+    qsizetype size = text.size();
     char16_t room[4];
     for (const QChar c : text) {
-        const QStringView escaped = EscapedOnOneLine(c.unicode(), room);
-        size += escaped.isNull() ? 1 : escaped.size();
+        if (!StandsForItself(c.unicode())) size += WrittenOut(c.unicode(), room).size() - 1;
     }
     return size;
 }
 
+// Appends `text` on one line, the units that stand for themselves a run at a time.
 void AppendOneLine(std::u16string& out, QStringView text) {
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype run = 0;
     char16_t room[4];
-    for (const QChar c : text) {
-        const QStringView escaped = EscapedOnOneLine(c.unicode(), room);
-        if (escaped.isNull()) {
-            out.push_back(c.unicode());
-        } else {
-            out.append(escaped.utf16(), size_t(escaped.size()));
-        }
+    for (qsizetype i = 0; i < size; ++i) {
+        if (StandsForItself(units[i])) continue;
+        out.append(units + run, size_t(i - run));
+        const QStringView written = WrittenOut(units[i], room);
+        out.append(written.utf16(), size_t(written.size()));
+        run = i + 1;
     }
+    out.append(units + run, size_t(size - run));
 }
 
 void AppendPadding(std::u16string& out, qsizetype written, qsizetype width) {

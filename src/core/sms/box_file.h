@@ -51,7 +51,12 @@ bool WriteBoxFile(const QString& path, const std::function<void(BoxFileOut&)>& w
 // num is the text before it). Stops when `visit` returns false.
 template <class Visit>
 void ForEachListFileLine(QStringView text, Visit visit) {
-    for (QStringView line : text.tokenize(u'\n', Qt::SkipEmptyParts)) {
+    // Searches for one unit, which Qt does many units at a time.
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) end = text.size();
+        const QStringView line = text.sliced(start, end - start);
+        start = end + 1;
         const qsizetype bar = line.indexOf(u'|');
         if (bar >= 0 && !visit(line, bar)) return;
     }

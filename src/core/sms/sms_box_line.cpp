@@ -8,33 +8,28 @@ namespace {
 
 constexpr char16_t kFieldBar = u'|';
 
-// Units that saving escapes: a field holding one raw was not written by
-// saving, and would change if saved.
-constexpr auto kChangedBySaving = [] {
-    std::array<bool, 128> changed{};
-    changed[u'\r'] = changed[u'%'] = changed[u'|'] = true;
-    return changed;
-}();
-
 }  // namespace
 
 std::optional<SmsBoxLine> SmsBoxLine::View(QStringView afterNum, bool hasChannel) {
     // The escaped fields: each but the body ends at a bar; so does the body
     // when a channel follows it, which takes the rest of the line as it is.
+    // Searches for one unit at a time, which Qt does many units at a time.
     const int barred = hasChannel ? ChannelField : BodyField;
-    std::array<quint32, kFieldCount> ends{};
-    const char16_t* units = afterNum.utf16();
     const qsizetype size = afterNum.size();
-    int field = PhoneNumField;
-    for (qsizetype at = 1; at < size && field < ChannelField; ++at) {
-        const char16_t unit = units[at];
-        if (unit >= kChangedBySaving.size() || !kChangedBySaving[unit]) continue;
-        if (unit != kFieldBar || field == barred) return std::nullopt;
-        ends[field++] = quint32(at);
+    std::array<quint32, kFieldCount> ends{};
+    qsizetype at = 0;
+    for (int field = PhoneNumField; field < barred; ++field) {
+        at = afterNum.indexOf(kFieldBar, at + 1);
+        if (at < 0) return std::nullopt;
+        ends[size_t(field)] = quint32(at);
     }
-    if (field != barred) return std::nullopt;
-    for (; field < kFieldCount; ++field) ends[field] = quint32(size);
-    return SmsBoxLine(units, ends);
+    // A bar in a body that ends the line would have been escaped.
+    if (!hasChannel && afterNum.indexOf(kFieldBar, at + 1) >= 0) return std::nullopt;
+    for (int field = barred; field < kFieldCount; ++field) ends[size_t(field)] = quint32(size);
+    // So would CR and "%" in any escaped field.
+    const QStringView escaped = afterNum.first(ends[BodyField]);
+    if (escaped.contains(u'%') || escaped.contains(u'\r')) return std::nullopt;
+    return SmsBoxLine(afterNum.utf16(), ends);
 }
 
 SmsBoxLine SmsBoxLine::Read(QStringView line, bool hasChannel, std::vector<QString>& texts) {
