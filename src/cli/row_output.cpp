@@ -94,10 +94,11 @@ void PrintRowTable(const PrintedRows& printed) {
     std::vector<qsizetype> widths(static_cast<size_t>(padded));
     for (qsizetype i = 0; i < padded; ++i) widths[size_t(i)] = header[i].size();
     int num = printed.firstNum;
+    QString room;
     printed.walk([&](const CellText& cell) {
         widths[0] = std::max(widths[0], QString::number(num++).size());
         for (qsizetype i = 1; i < padded; ++i) {
-            widths[size_t(i)] = std::max(widths[size_t(i)], OneLineSize(cell(int(i) - 1)));
+            widths[size_t(i)] = std::max(widths[size_t(i)], OneLineSize(cell(int(i) - 1, room)));
         }
     });
 
@@ -116,7 +117,7 @@ void PrintRowTable(const PrintedRows& printed) {
         AppendPadding(text, numText.size(), widths[0]);
         for (qsizetype i = 1; i <= padded; ++i) {
             const size_t start = text.size();
-            AppendOneLine(text, cell(int(i) - 1));
+            AppendOneLine(text, cell(int(i) - 1, room));
             if (i < padded) AppendPadding(text, qsizetype(text.size() - start), widths[size_t(i)]);
         }
         text.push_back(u'\n');
@@ -130,6 +131,7 @@ void PrintRowJson(const PrintedRows& printed, JsonNum num) {
     text.push_back(u'[');
     int position = printed.firstNum;
     bool first = true;
+    QString room;
     printed.walk([&](const CellText& cell) {
         if (!first) text.push_back(u',');
         first = false;
@@ -141,7 +143,7 @@ void PrintRowJson(const PrintedRows& printed, JsonNum num) {
             text.push_back(u'"');
             out.Append(printed.columns[c]);
             out.Append(u"\":\"");
-            out.Append(JsonEscape(cell(int(c))));
+            AppendJsonEscaped(cell(int(c), room), [&out](QStringView piece) { out.Append(piece); });
             text.push_back(u'"');
         }
         text.push_back(u'}');

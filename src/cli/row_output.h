@@ -10,8 +10,9 @@
 // line break. Rows are asked for one at a time and never held, so that
 // printing a list of any size takes little memory.
 
-// The text of column `column` (counted after "num") of the row in hand.
-using CellText = std::function<QString(int column)>;
+// The text of column `column` (counted after "num") of the row in hand,
+// valid until the next call; `room` may hold it.
+using CellText = std::function<QStringView(int column, QString& room)>;
 using RowVisitor = std::function<void(const CellText&)>;
 
 // A list's rows as printed: the names of the columns after "num", the num of

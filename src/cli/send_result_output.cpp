@@ -4,29 +4,39 @@
 
 namespace {
 
-PrintedRows Printed(int firstNum, std::function<void(const std::function<void(const SendResultRow&)>&)> rows) {
-    PrintedRows printed{
-        {QStringLiteral("taskid"), QStringLiteral("phonenum"), QStringLiteral("port"),
-         QStringLiteral("time"), QStringLiteral("state"), QStringLiteral("message")},
-        firstNum,
-        {}};
-    printed.walk = [rows = std::move(rows)](const RowVisitor& visit) {
-        rows([&](const SendResultRow& r) {
-            const QString* const texts[] = {&r.taskId, &r.phoneNum, &r.port, &r.time, &r.state, &r.message};
-            visit([&texts](int column) { return *texts[column]; });
-        });
-    };
-    return printed;
+// The list's columns in the order printed.
+constexpr SendResultBox::Column kPrinted[] = {SendResultBox::TaskIdColumn, SendResultBox::PhoneNumColumn,
+                                              SendResultBox::PortColumn,   SendResultBox::TimeColumn,
+                                              SendResultBox::StateColumn,  SendResultBox::MessageColumn};
+
+PrintedRows Printed(int firstNum) {
+    return {{QStringLiteral("taskid"), QStringLiteral("phonenum"), QStringLiteral("port"),
+             QStringLiteral("time"), QStringLiteral("state"), QStringLiteral("message")},
+            firstNum,
+            {}};
 }
 
 }  // namespace
 
 PrintedRows SendResultRows(const SendResultBox& box, int first, int count) {
-    return Printed(first, [&box, first, count](const std::function<void(const SendResultRow&)>& visit) {
-        for (int row = first; row < first + count; ++row) visit(box.Row(row));
-    });
+    PrintedRows printed = Printed(first);
+    printed.walk = [&box, first, count](const RowVisitor& visit) {
+        for (int row = first; row < first + count; ++row) {
+            visit([&](int column, QString& room) {
+                room = box.data(box.index(row, kPrinted[column]), Qt::DisplayRole).toString();
+                return QStringView(room);
+            });
+        }
+    };
+    return printed;
 }
 
 PrintedRows SendResultRows(const SendResultFile& file) {
-    return Printed(0, [&file](const std::function<void(const SendResultRow&)>& visit) { file.ForEach(visit); });
+    PrintedRows printed = Printed(0);
+    printed.walk = [&file](const RowVisitor& visit) {
+        file.ForEach([&visit](const SendResultLine& line) {
+            visit([&line](int column, QString& room) { return line.Text(kPrinted[column], room); });
+        });
+    };
+    return printed;
 }

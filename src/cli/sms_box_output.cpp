@@ -18,16 +18,10 @@ PrintedRows Printed(const SmsBoxKind& kind, int firstNum,
     printed.columns.append(QStringLiteral("message"));
     printed.walk = [withChannel, lines = std::move(lines)](const RowVisitor& visit) {
         lines([&](const SmsBoxLine& line) {
-            visit([&](int column) {
+            visit([&](int column, QString& room) {
                 // Without the "from" column, the message is the fourth.
                 if (!withChannel && column >= 3) ++column;
-                switch (kPrintedFields[size_t(column)]) {
-                    case SmsBoxLine::PhoneNumField: return line.PhoneNum();
-                    case SmsBoxLine::PortField: return line.Port();
-                    case SmsBoxLine::TimeField: return line.Time();
-                    case SmsBoxLine::ChannelField: return line.Channel();
-                    default: return line.Body();
-                }
+                return line.Text(kPrintedFields[size_t(column)], room);
             });
         });
     };

@@ -59,7 +59,7 @@ PrintedRows UssdBoxRows(const UssdBox& box, const QString& numColumn) {
         for (int row = 0; row < box.rowCount(); ++row) {
             const UssdRecord& r = box.Row(row);
             const QString* const texts[] = {&r.num, &r.port, &r.time, &r.sendBody, &r.state, &r.recvBody};
-            visit([&texts](int column) { return *texts[column]; });
+            visit([&texts](int column, QString&) { return QStringView(*texts[column]); });
         }
     };
     return printed;

@@ -6,6 +6,7 @@
 
 #include "api/utf16le.h"
 #include "files/private_file.h"
+#include "sms/box_text.h"
 
 std::optional<QString> ReadBoxFile(const QString& path) {
     QFile file(path);
@@ -47,6 +48,24 @@ char16_t* BoxFileOut::Reserve(qsizetype units) {
         if (units > qsizetype(buffer_.size())) buffer_.resize(size_t(std::max(units, kOutUnits)));
     }
     return buffer_.data() + used_;
+}
+
+void BoxFileOut::Write(QStringView text) {
+    Advance(std::copy_n(text.utf16(), text.size(), Reserve(text.size())));
+}
+
+void BoxFileOut::WriteEscaped(QStringView text) { Advance(CopyEscapedForFile(Reserve(text.size()), text)); }
+
+void BoxFileOut::WriteDecimal(int value) {
+    char16_t digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    char16_t* to = Reserve(count);
+    while (count > 0) *to++ = digits[--count];
+    Advance(to);
 }
 
 bool BoxFileOut::Flush() {

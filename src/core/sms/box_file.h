@@ -33,6 +33,11 @@ public:
     // Room for `units` more units; Advance(end) says where the writing there ended.
     char16_t* Reserve(qsizetype units);
     void Advance(const char16_t* end) { used_ = end - buffer_.data(); }
+    void Write(QStringView text);
+    // `text` escaped as the list files keep the gateway's texts.
+    void WriteEscaped(QStringView text);
+    // The decimal digits of `value`, 0 or more.
+    void WriteDecimal(int value);
     // Writes out what the buffer holds; false once any write failed.
     bool Flush();
 

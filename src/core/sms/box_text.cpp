@@ -36,7 +36,13 @@ QString EscapeForFile(QStringView text) {
 }
 
 QString UnescapeFromFile(QStringView text) {
-    QString plain(text.size(), Qt::Uninitialized);
+    QString plain;
+    UnescapeFromFile(text, plain);
+    return plain;
+}
+
+QStringView UnescapeFromFile(QStringView text, QString& plain) {
+    plain.resize(text.size());
     char16_t* to = reinterpret_cast<char16_t*>(plain.data());
     const char16_t* from = text.utf16();
     const qsizetype size = text.size();

@@ -21,36 +21,31 @@ constexpr char16_t kSucceededState[] = u"succeed";
 constexpr char16_t kFailedState[] = u"failed";
 constexpr int kDeliveredCode = 3;
 
-// position, task id, number, port, time, state, escaped message
-constexpr char16_t kLineTemplate[] = u"%d|%s|%s|%s|%s|%s|%s\n";
 constexpr char16_t kSelectionTemplate[] = u"Send SMS to %s \r\nPort: %s   %s   \r\n%s";
-constexpr int kLineFields = 7;
 
-// A file line split at its first six "|"; fields a short line lacks stay empty.
-SendResultRow ReadLine(QStringView line) {
-    QStringView fields[kLineFields];
-    int field = 0;
-    for (; field < kLineFields - 1; ++field) {
-        const qsizetype bar = line.indexOf(u'|');
-        if (bar < 0) break;
-        fields[field] = line.first(bar);
-        line = line.sliced(bar + 1);
-    }
-    fields[field] = line;
-    return {fields[1].toString(), UnescapeFromFile(fields[2]), UnescapeFromFile(fields[3]),
-            UnescapeFromFile(fields[6]), fields[4].toString(), fields[5].toString()};
-}
+// Which field of a file line each column of the list shows.
+constexpr int kFieldOfColumn[SendResultBox::ColumnCount] = {0, 1, 2, 3, 6, 4, 5};
+// The fields that are escaped in the file: the number, the port, the message.
+constexpr bool kEscapedField[] = {false, false, true, true, false, false, true};
 
-// The file's text: one line per row from the top.
-QString FileText(const std::vector<SendResultRow>& newestLast) {
-    QString text;
+// The file's text: INDEX|TASKID|NUMBER|PORT|TIME|STATE|MESSAGE LF per row
+// from the top. The number and port come from the gateway and may hold "|"
+// or a line break, so they are escaped as the message is.
+void WriteResultLines(BoxFileOut& out, const std::vector<SendResultRow>& newestLast) {
     int position = 0;
     for (auto r = newestLast.rbegin(); r != newestLast.rend(); ++r, ++position) {
-        // The number and port come from the gateway and may hold "|" or a line break.
-        text += FormatWide(kLineTemplate, position, r->taskId, EscapeForFile(r->phoneNum),
-                           EscapeForFile(r->port), r->time, r->state, EscapeForFile(r->message));
+        out.WriteDecimal(position);
+        for (const auto& [text, escaped] : {std::pair{&r->taskId, false}, {&r->phoneNum, true}, {&r->port, true},
+                                            {&r->time, false}, {&r->state, false}, {&r->message, true}}) {
+            out.Write(u"|");
+            if (escaped) {
+                out.WriteEscaped(*text);
+            } else {
+                out.Write(*text);
+            }
+        }
+        out.Write(u"\n");
     }
-    return text;
 }
 
 }  // namespace
@@ -94,7 +89,7 @@ void SendResultBox::LoadBox(const std::function<void(bool)>& done) {
         session_, this,
         [path = FilePath()](const std::atomic<bool>& stopping) {
             return ReadListFileRows<SendResultRow>(
-                path, stopping, [](QStringView line, std::vector<QString>&) { return ReadLine(line); });
+                path, stopping, [](QStringView line, std::vector<QString>&) { return SendResultLine(line).Row(); });
         },
         [this, done](ListFileRows<SendResultRow> rows) {
             loaded_ = rows.read;
@@ -120,7 +115,8 @@ void SendResultBox::SaveBox() {
         [rows = shared.rows, path = FilePath(),
          &log = session_.Log()](const std::atomic<bool>&) {
             QString why;
-            if (!WriteBoxFile(path, FileText(*rows), why) && !rows->empty()) {
+            if (!WriteBoxFile(path, [&rows](BoxFileOut& out) { WriteResultLines(out, *rows); }, why) &&
+                !rows->empty()) {
                 log.WriteRunLog(Text(kSendSmsFileFailedLog));
             }
             return true;
@@ -186,9 +182,33 @@ std::optional<SendResultFile> SendResultFile::Read(const Session& session) {
     return SendResultFile(std::move(*text));
 }
 
-void SendResultFile::ForEach(const std::function<void(const SendResultRow&)>& visit) const {
+void SendResultFile::ForEach(const std::function<void(const SendResultLine&)>& visit) const {
     ForEachListFileLine(text_, [&visit](QStringView line, qsizetype) {
-        visit(ReadLine(line));
+        visit(SendResultLine(line));
         return true;
     });
+}
+
+SendResultLine::SendResultLine(QStringView line) {
+    int field = 0;
+    for (; field < kFields - 1; ++field) {
+        const qsizetype bar = line.indexOf(u'|');
+        if (bar < 0) break;
+        fields_[size_t(field)] = line.first(bar);
+        line = line.sliced(bar + 1);
+    }
+    fields_[size_t(field)] = line;
+}
+
+QStringView SendResultLine::Text(SendResultBox::Column column, QString& room) const {
+    const int field = kFieldOfColumn[column];
+    return kEscapedField[field] ? UnescapeFromFile(fields_[size_t(field)], room) : fields_[size_t(field)];
+}
+
+SendResultRow SendResultLine::Row() const {
+    QString room;
+    const auto text = [&](SendResultBox::Column column) { return Text(column, room).toString(); };
+    return {text(SendResultBox::TaskIdColumn), text(SendResultBox::PhoneNumColumn),
+            text(SendResultBox::PortColumn),   text(SendResultBox::MessageColumn),
+            text(SendResultBox::TimeColumn),   text(SendResultBox::StateColumn)};
 }

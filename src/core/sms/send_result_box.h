@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -63,6 +65,23 @@ private:
     bool loaded_ = false;
 };
 
+// A line of sendsms.txt, INDEX|TASKID|NUMBER|PORT|TIME|STATE|MESSAGE, split
+// at its first six "|" into views of it; fields a short line lacks are
+// empty. The number, the port and the message are escaped.
+class SendResultLine {
+public:
+    explicit SendResultLine(QStringView line);
+
+    // The text of one of the list's columns but num, unescaped into `room`
+    // when it needs it; the view may be into `room`.
+    QStringView Text(SendResultBox::Column column, QString& room) const;
+    SendResultRow Row() const;
+
+private:
+    static constexpr int kFields = 7;
+    std::array<QStringView, kFields> fields_;
+};
+
 // sendsms.txt read whole for printing, walked row by row, top first, without
 // making the list's rows: printing a list of any size costs its file's size.
 class SendResultFile {
@@ -71,7 +90,8 @@ public:
     // file is created empty, as the list's load does.
     static std::optional<SendResultFile> Read(const Session& session);
 
-    void ForEach(const std::function<void(const SendResultRow&)>& visit) const;
+    // Calls `visit(line)` for each line; the line is valid during the call.
+    void ForEach(const std::function<void(const SendResultLine&)>& visit) const;
 
 private:
     explicit SendResultFile(QString text) : text_(std::move(text)) {}

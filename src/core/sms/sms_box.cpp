@@ -72,31 +72,14 @@ size_t RecordKey(const SmsBoxLine& row) {
                       row.Escaped(SmsBoxLine::BodyField));
 }
 
-// The decimal digits of `value`, written at `to`; returns where they end.
-char16_t* CopyDecimal(char16_t* to, int value) {
-    char16_t digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0) *to++ = digits[--count];
-    return to;
-}
-
 // The box file's text: INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from
 // the top, each row's line as it holds it after the index.
 void WriteBoxLines(BoxFileOut& out, const std::vector<SmsBoxLine>& newestLast) {
-    constexpr qsizetype kIndexAndLineEnd = 12;
     int position = 0;
     for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
-        const QStringView line = row->Line();
-        char16_t* to = out.Reserve(line.size() + kIndexAndLineEnd);
-        to = CopyDecimal(to, position);
-        to = std::copy_n(line.utf16(), line.size(), to);
-        *to++ = u'\r';
-        *to++ = u'\n';
-        out.Advance(to);
+        out.WriteDecimal(position);
+        out.Write(row->Line());
+        out.Write(u"\r\n");
     }
 }
 

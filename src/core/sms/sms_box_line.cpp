@@ -28,7 +28,7 @@ std::optional<SmsBoxLine> SmsBoxLine::View(QStringView afterNum, bool hasChannel
     for (int field = barred; field < kFieldCount; ++field) ends[size_t(field)] = quint32(size);
     // So would CR and "%" in any escaped field.
     const QStringView escaped = afterNum.first(ends[BodyField]);
-    if (escaped.contains(u'%') || escaped.contains(u'\r')) return std::nullopt;
+    if (escaped.indexOf(u'%') >= 0 || escaped.indexOf(u'\r') >= 0) return std::nullopt;
     return SmsBoxLine(afterNum.utf16(), ends);
 }
 
@@ -60,6 +60,11 @@ QString SmsBoxLine::Port() const { return Unescaped(PortField); }
 QString SmsBoxLine::Time() const { return Unescaped(TimeField); }
 QString SmsBoxLine::Body() const { return Unescaped(BodyField); }
 QString SmsBoxLine::Channel() const { return Escaped(ChannelField).toString(); }
+
+QStringView SmsBoxLine::Text(Field field, QString& room) const {
+    // The channel is kept as it is.
+    return field == ChannelField ? Escaped(field) : UnescapeFromFile(Escaped(field), room);
+}
 
 void SmsBoxLineWriter::Add(const SmsBoxLine::Texts& texts) {
     const std::array<QStringView, SmsBoxLine::kFieldCount> fields{texts.phoneNum, texts.port, texts.time,

@@ -46,6 +46,9 @@ public:
     QString Body() const;
     // "WEB", "EMAIL", "API", "SYSTEM" or "---"; empty in the received box.
     QString Channel() const;
+    // A field's text, unescaped into `room` when it needs it; the view may
+    // be into `room`.
+    QStringView Text(Field field, QString& room) const;
 
     bool checked = false;
 
