@@ -37,11 +37,19 @@ QString EscapeForFile(QStringView text) {
 
 QString UnescapeFromFile(QStringView text) {
     QString plain;
-    UnescapeFromFile(text, plain);
-    return plain;
+    const QStringView unescaped = UnescapeFromFile(text, plain);
+    // Nothing escaped: the text itself came back.
+    return unescaped.data() == plain.constData() ? plain : unescaped.toString();
 }
 
 QStringView UnescapeFromFile(QStringView text, QString& plain) {
+    // Most texts hold nothing escaped: three searches for one unit each,
+    // which Qt does many units at a time, spare copying them.
+    constexpr qsizetype kWorthSearching = 32;
+    if (text.size() >= kWorthSearching && text.indexOf(QChar(kEscapedLineBreak)) < 0 &&
+        text.indexOf(QChar(kEscapedPercent)) < 0 && text.indexOf(QChar(kEscapedBar)) < 0) {
+        return text;
+    }
     plain.resize(text.size());
     char16_t* to = reinterpret_cast<char16_t*>(plain.data());
     const char16_t* from = text.utf16();

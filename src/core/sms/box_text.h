@@ -13,7 +13,8 @@ QString EscapeForFile(QStringView text);
 char16_t* CopyEscapedForFile(char16_t* to, QStringView text);
 // Two U+007F become CR LF, a lone U+007F LF; U+0007 "%", U+0006 "|".
 QString UnescapeFromFile(QStringView text);
-// The same written into `room`, whose storage is reused; the view is into it.
+// The same written into `room`, whose storage is reused, when it needs
+// unescaping; the view is into `room` or `text`.
 QStringView UnescapeFromFile(QStringView text, QString& room);
 // Ends the text before a CR that is second to last (so "ab\r\n" and
 // "ab\rc" both give "ab"), else drops a trailing LF.
