@@ -53,7 +53,7 @@ public:
     void ResetBoxFiles() {
         WriteWhole(BoxPath(), corpus.boxFile);
         WriteWhole(session.WorkDir().filePath(QString::fromUtf16(kReceivedBeginTimeFileName)),
-                   corpus.beginTime);
+                   NewestBoxBeginTime());
     }
 
     QString BoxPath() const {

@@ -61,9 +61,9 @@ private:
     std::mt19937 random_{20240501};
 };
 
-const QDateTime kNewestBoxTime(QDate(2024, 5, 1), QTime(12, 0));
-
 }  // namespace
+
+QByteArray NewestBoxBeginTime() { return kNewestBoxTime.toString(u"yyyyMMddhhmmss").toLatin1(); }
 
 BoxCorpus MakeBoxCorpus(int boxRows, int replyRecords) {
     BodyMaker maker;
@@ -87,8 +87,7 @@ BoxCorpus MakeBoxCorpus(int boxRows, int replyRecords) {
     }
     return {QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(box),
             "{\"result\":\"ok\",\"content\":\"total:" + std::to_string(replyRecords) + ";" +
-                records + "\"}",
-            kNewestBoxTime.toString(u"yyyyMMddhhmmss").toLatin1()};
+                records + "\"}"};
 }
 
 QByteArray MakeSendResultCorpus(int rows) {

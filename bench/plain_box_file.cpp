@@ -7,12 +7,12 @@
 #include <random>
 
 #include "api/utf16le.h"
+#include "box_corpus.h"
 
 namespace {
 
 constexpr int kRowsPerWrite = 10'000;
 constexpr char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyz      0123456789.,!?";
-const QDateTime kNewestTime(QDate(2024, 5, 1), QTime(12, 0));
 
 // The rows of the box, the same at every run; row r is r seconds older than
 // the newest.
@@ -25,7 +25,7 @@ public:
         const int port = Between(1, 32);
         const QString body = Body();
         text += QString::number(row) + u'|' + number + u'|' + QString::number(port) + u'|' +
-                kNewestTime.addSecs(-row).toString(u"yyyy-MM-dd hh:mm:ss") + u'|' + body +
+                kNewestBoxTime.addSecs(-row).toString(u"yyyy-MM-dd hh:mm:ss") + u'|' + body +
                 QStringLiteral("\r\n");
     }
 

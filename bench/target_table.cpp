@@ -4,16 +4,20 @@
 #include <cstdio>
 
 namespace {
-std::string Milliseconds(const std::optional<double>& ms) {
-    if (!ms) return "-";
+std::string Formatted(const std::optional<double>& value, const char* unit) {
+    if (!value) return "-";
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f ms", *ms);
+    std::snprintf(text, sizeof text, "%.2f %s", *value, unit);
     return text;
 }
 }  // namespace
 
 void TargetTable::AddTimed(std::string operation, double measuredMs, double targetMs, std::string note) {
     rows_.push_back({std::move(operation), measuredMs, targetMs, std::move(note)});
+}
+
+void TargetTable::AddMegabytes(std::string operation, double measuredMb, double targetMb, std::string note) {
+    rows_.push_back({std::move(operation), measuredMb, targetMb, std::move(note), "MB"});
 }
 
 void TargetTable::AddInformation(std::string operation, double measuredMs, std::string note) {
@@ -32,17 +36,17 @@ bool TargetTable::Print() const {
     bool allMet = true;
     for (const Row& row : rows_) {
         std::string result = "info";
-        if (!row.measuredMs) {
+        if (!row.measured) {
             result = "FAILED: " + row.why;
             allMet = false;
-        } else if (row.targetMs) {
-            const bool met = *row.measuredMs <= *row.targetMs;
+        } else if (row.target) {
+            const bool met = *row.measured <= *row.target;
             result = met ? "met" : "MISSED";
             allMet = allMet && met;
         }
-        if (row.measuredMs && !row.why.empty()) result += "  (" + row.why + ")";
+        if (row.measured && !row.why.empty()) result += "  (" + row.why + ")";
         std::printf("%-*s  %12s  %9s  %s\n", width, row.operation.c_str(),
-                    Milliseconds(row.measuredMs).c_str(), Milliseconds(row.targetMs).c_str(),
+                    Formatted(row.measured, row.unit).c_str(), Formatted(row.target, row.unit).c_str(),
                     result.c_str());
     }
     std::fflush(stdout);

@@ -11,6 +11,8 @@ public:
     // A measurement held against `targetMs`; `note`, when given, is printed
     // after the result.
     void AddTimed(std::string operation, double measuredMs, double targetMs, std::string note = {});
+    // The same for a measurement in megabytes.
+    void AddMegabytes(std::string operation, double measuredMb, double targetMb, std::string note = {});
     // A measurement shown for information, with no target.
     void AddInformation(std::string operation, double measuredMs, std::string note = {});
     // An operation that could not be measured (against `targetMs`, or for
@@ -23,9 +25,10 @@ public:
 private:
     struct Row {
         std::string operation;
-        std::optional<double> measuredMs;  // none when it failed
-        std::optional<double> targetMs;    // none for information
+        std::optional<double> measured;  // none when it failed
+        std::optional<double> target;    // none for information
         std::string why;  // of a failure, or the note of a measurement
+        const char* unit = "ms";
     };
     std::vector<Row> rows_;
 };

@@ -2,12 +2,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTableView>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/vuvozaz_dlg.h"
 #include "box_corpus.h"
@@ -52,6 +55,20 @@ const BoxToOpen kBoxes[] = {
      WritePlainReceivedBox},
 };
 
+// What the window may hold for a box, in memory above an empty start: its
+// file's size and half as much again.
+constexpr double kHeldPerFileByte = 1.5;
+
+// The bytes of this process resident in memory now.
+double ResidentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
 double Milliseconds(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -79,6 +96,7 @@ void OpenWindowOn(const TempWorkDir& dir, const BoxToOpen& box, TargetTable& tab
     // A dialog nobody expects is closed rather than left waiting in a modal loop.
     DialogOperator dialogs;
 
+    const double residentBefore = ResidentBytes();
     QElapsedTimer sinceMaking;
     sinceMaking.start();
     TimedApplication::Instance().StartMeasuring();
@@ -109,15 +127,34 @@ void OpenWindowOn(const TempWorkDir& dir, const BoxToOpen& box, TargetTable& tab
     std::snprintf(note, sizeof note, "longest event handled meanwhile: %.1f ms",
                   TimedApplication::Instance().LongestMs());
     table.AddInformation(listed, listedMs, note);
+
+    const double fileBytes = double(QFileInfo(dir.FilePath(Text(kReceivedBoxFileName))).size());
+    table.AddMegabytes(std::string("memory held above an empty start, ") + box.description,
+                       (ResidentBytes() - residentBefore) / kMegabyte, kHeldPerFileByte * fileBytes / kMegabyte,
+                       "the file's size and half as much again");
 }
 
 }  // namespace
 
 void MeasureWindowOpening(TargetTable& table) {
+    {
+        // The empty start: what any window holds (fonts, styles, caches) is
+        // in memory before the boxes are measured.
+        TempWorkDir empty;
+        RecordingNotifier notifier;
+        Session session(empty.Dir(), SystemLocalTime, notifier);
+        CVuvozazDlg window(session);
+        window.show();
+        RunEventLoopUntil([&window] { return Exposed(window); }, kExposeTimeout);
+    }
     for (const BoxToOpen& box : kBoxes) {
         TempWorkDir dir;
         std::fprintf(stderr, "writing a %s\n", box.description);
-        if (!box.write(dir.FilePath(Text(kReceivedBoxFileName)), box.rows)) {
+        // With the begin time its rows were fetched up to, as a box that
+        // fetching built has it.
+        QFile beginTime(dir.FilePath(Text(kReceivedBeginTimeFileName)));
+        if (!box.write(dir.FilePath(Text(kReceivedBoxFileName)), box.rows) ||
+            !beginTime.open(QIODevice::WriteOnly) || beginTime.write(NewestBoxBeginTime()) <= 0) {
             table.AddFailure(std::string("write a ") + box.description, "cannot write the box file",
                              std::nullopt);
             continue;

@@ -78,6 +78,11 @@ ListFileRows<Row> ReadListFileRows(const QString& path, const std::atomic<bool>&
     const std::optional<QString> text = ReadBoxFile(path);
     if (!text) return rows;
     if constexpr (requires { Row::kViewsFileText; }) rows.texts.push_back(*text);
+    // Made at its size: a growing array would leave its outgrown copies in
+    // the heap, as much memory again as the rows take.
+    qsizetype count = 0;
+    ForEachListFileLine(*text, [&count](QStringView, qsizetype) { return ++count > 0; });
+    rows.newestLast.reserve(size_t(count));
     bool stopped = false;
     ForEachListFileLine(*text, [&](QStringView line, qsizetype bar) {
         stopped = stopping.load(std::memory_order_relaxed);

@@ -85,14 +85,16 @@ void WriteBoxLines(BoxFileOut& out, const std::vector<SmsBoxLine>& newestLast) {
 
 // The rows from the begin time on, which a fetch from it must not add again.
 RecentRecords RecentRowsOf(const std::vector<SmsBoxLine>& rows, const QString& beginTime) {
-    RecentRecords recent;
+    std::vector<RecentRecords::Record> records;
     const qint64 since = IsDeviceTime(beginTime) ? RecentRecords::TimeValue(beginTime) : 0;
     for (const SmsBoxLine& row : rows) {
         const QStringView shown = row.Escaped(SmsBoxLine::TimeField);
         if (!IsDisplayTime(shown)) continue;
         const qint64 time = RecentRecords::TimeValue(shown);
-        if (time >= since) recent.Add(time, RecordKey(row));
+        if (time >= since) records.push_back({time, RecordKey(row)});
     }
+    RecentRecords recent;
+    recent.Add(std::move(records));
     return recent;
 }
 
@@ -261,7 +263,7 @@ void SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, co
 void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& done) {
     SmsBoxLineWriter added(kind_.hasChannel);
     added.Reserve(rest.size() + rest.size() / 8);
-    std::vector<std::pair<qint64, size_t>> remembered;  // time, digest
+    std::vector<RecentRecords::Record> remembered;
     const WalkedTimes times = WalkBoxRecords(
         rest, beginTime, DeviceTimeOf(session_.Clock()().addDays(1)), [&](QStringView text) {
             const BoxRecord record = ReadRecord(text, kind_.hasChannel);
@@ -276,7 +278,7 @@ void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& 
             if (recent_.Contains(time, key)) {
                 added.DropLast();
             } else {
-                remembered.emplace_back(time, key);
+                remembered.push_back({time, key});
             }
             return record.time;
         });
@@ -303,9 +305,10 @@ void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& 
         // The next fetch asks from the begin time now on file: what it may
         // bring again is from that time on.
         const qint64 askedFrom = saved.beginTime && !newest.isEmpty() ? RecentRecords::TimeValue(newest) : 0;
-        for (const auto& [time, key] : remembered) {
-            if (time >= askedFrom) recent_.Add(time, key);
-        }
+        std::vector<RecentRecords::Record> kept;
+        std::copy_if(remembered.begin(), remembered.end(), std::back_inserter(kept),
+                     [askedFrom](const RecentRecords::Record& record) { return record.time >= askedFrom; });
+        recent_.Add(std::move(kept));
         if (!saved.beginTime) {
             TellNotWritten(Text(kind_.beginTimeFileName), saved.why);
             return done(false);
