@@ -57,15 +57,8 @@ void BoxFileOut::Write(QStringView text) {
 void BoxFileOut::WriteEscaped(QStringView text) { Advance(CopyEscapedForFile(Reserve(text.size()), text)); }
 
 void BoxFileOut::WriteDecimal(int value) {
-    char16_t digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    char16_t* to = Reserve(count);
-    while (count > 0) *to++ = digits[--count];
-    Advance(to);
+    constexpr qsizetype kMostDigits = 10;
+    Advance(CopyDecimal(Reserve(kMostDigits), value));
 }
 
 bool BoxFileOut::Flush() {

@@ -29,6 +29,17 @@ char16_t* CopyEscapedForFile(char16_t* to, QStringView text) {
     return to + text.size();
 }
 
+char16_t* CopyDecimal(char16_t* to, int value) {
+    char16_t digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0) *to++ = digits[--count];
+    return to;
+}
+
 QString EscapeForFile(QStringView text) {
     QString escaped(text.size(), Qt::Uninitialized);
     CopyEscapedForFile(reinterpret_cast<char16_t*>(escaped.data()), text);

@@ -11,6 +11,9 @@ QString EscapeForFile(QStringView text);
 // The same, written at `to`, which has room for it (saving a box fills one
 // text of the file's size); returns where it ends.
 char16_t* CopyEscapedForFile(char16_t* to, QStringView text);
+// The decimal digits of `value` (0 or more), written at `to`, which has room
+// for ten; returns where they end.
+char16_t* CopyDecimal(char16_t* to, int value);
 // Two U+007F become CR LF, a lone U+007F LF; U+0007 "%", U+0006 "|".
 QString UnescapeFromFile(QStringView text);
 // The same written into `room`, whose storage is reused, when it needs

@@ -75,11 +75,16 @@ size_t RecordKey(const SmsBoxLine& row) {
 // The box file's text: INDEX|NUMBER|PORT|TIME|BODY[|FROM] CR LF per row from
 // the top, each row's line as it holds it after the index.
 void WriteBoxLines(BoxFileOut& out, const std::vector<SmsBoxLine>& newestLast) {
+    // Saving a large box is mostly this loop: one reservation per row.
+    constexpr qsizetype kIndexAndLineEnd = 12;
     int position = 0;
     for (auto row = newestLast.rbegin(); row != newestLast.rend(); ++row, ++position) {
-        out.WriteDecimal(position);
-        out.Write(row->Line());
-        out.Write(u"\r\n");
+        const QStringView line = row->Line();
+        char16_t* to = CopyDecimal(out.Reserve(line.size() + kIndexAndLineEnd), position);
+        to = std::copy_n(line.utf16(), line.size(), to);
+        *to++ = u'\r';
+        *to++ = u'\n';
+        out.Advance(to);
     }
 }
 
