@@ -8,6 +8,7 @@
 
 #include "api/json_escape.h"
 #include "cli_options.h"
+#include "sms/box_text.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ void AppendOneLine(std::u16string& out, QStringView text) {
     out.append(units + run, size_t(size - run));
 }
 
+// The digits of a row's num.
+constexpr int kMostDigits = 10;
+
 void AppendPadding(std::u16string& out, qsizetype written, qsizetype width) {
     out.append(size_t(std::max<qsizetype>(width - written, 0)) + 2, u' ');
 }
@@ -96,7 +100,8 @@ void PrintRowTable(const PrintedRows& printed) {
     int num = printed.firstNum;
     QString room;
     printed.walk([&](const CellText& cell) {
-        widths[0] = std::max(widths[0], QString::number(num++).size());
+        char16_t digits[kMostDigits];
+        widths[0] = std::max(widths[0], qsizetype(CopyDecimal(digits, num++) - digits));
         for (qsizetype i = 1; i < padded; ++i) {
             widths[size_t(i)] = std::max(widths[size_t(i)], OneLineSize(cell(int(i) - 1, room)));
         }
@@ -112,7 +117,8 @@ void PrintRowTable(const PrintedRows& printed) {
     text.push_back(u'\n');
     num = printed.firstNum;
     printed.walk([&](const CellText& cell) {
-        const QString numText = QString::number(num++);
+        char16_t digits[kMostDigits];
+        const QStringView numText(digits, CopyDecimal(digits, num++) - digits);
         out.Append(numText);
         AppendPadding(text, numText.size(), widths[0]);
         for (qsizetype i = 1; i <= padded; ++i) {
