@@ -55,6 +55,24 @@ private Q_SLOTS:
         QCOMPARE(UnescapeFromFile(EscapeForFile("a" + kCr + "b")), "a" + kLf + "b");
     }
 
+    // Every length around the eight-unit steps, the unit sought at every place.
+    void holdsAnyOfLooksAtEveryUnit() {
+        for (int size = 0; size <= 35; ++size) {
+            const QString plain(size, u'a');
+            QVERIFY(!HoldsAnyOf(plain, u'%', u'\r', u'|'));
+            for (int at = 0; at < size; ++at) {
+                for (char16_t unit : {u'%', u'\r', u'|'}) {
+                    QString text = plain;
+                    text[at] = unit;
+                    QVERIFY2(HoldsAnyOf(text, u'%', u'\r', u'|'), qPrintable(QStringLiteral("%1 at %2 of %3")
+                                                                                   .arg(int(unit)).arg(at).arg(size)));
+                    // Seen in a view that starts past it, it is not there.
+                    QVERIFY(!HoldsAnyOf(QStringView(text).sliced(at + 1), u'%', u'\r', u'|'));
+                }
+            }
+        }
+    }
+
     void stripTrailingLineBreak_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stripped");

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr char16_t kEscapedLineBreak = u'\x7F';
 constexpr char16_t kEscapedPercent = u'\x07';
@@ -54,11 +58,9 @@ QString UnescapeFromFile(QStringView text) {
 }
 
 QStringView UnescapeFromFile(QStringView text, QString& plain) {
-    // Most texts hold nothing escaped: three searches for one unit each,
-    // which Qt does many units at a time, spare copying them.
+    // Most texts hold nothing escaped: a search spares copying them.
     constexpr qsizetype kWorthSearching = 32;
-    if (text.size() >= kWorthSearching && text.indexOf(QChar(kEscapedLineBreak)) < 0 &&
-        text.indexOf(QChar(kEscapedPercent)) < 0 && text.indexOf(QChar(kEscapedBar)) < 0) {
+    if (text.size() >= kWorthSearching && !HoldsAnyOf(text, kEscapedLineBreak, kEscapedPercent, kEscapedBar)) {
         return text;
     }
     plain.resize(text.size());
@@ -101,4 +103,24 @@ QStringView TakeField(QStringView& rest, char16_t separator) {
     const QStringView field = rest.first(end);
     rest = rest.sliced(end + 1);
     return field;
+}
+
+bool HoldsAnyOf(QStringView text, char16_t a, char16_t b, char16_t c) {
+    const char16_t* units = text.utf16();
+    const char16_t* const end = units + text.size();
+#if defined(__SSE2__)
+    const __m128i wantedA = _mm_set1_epi16(short(a));
+    const __m128i wantedB = _mm_set1_epi16(short(b));
+    const __m128i wantedC = _mm_set1_epi16(short(c));
+    for (; end - units >= 8; units += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(eight, wantedA), _mm_cmpeq_epi16(eight, wantedB)),
+                                           _mm_cmpeq_epi16(eight, wantedC));
+        if (_mm_movemask_epi8(found) != 0) return true;
+    }
+#endif
+    for (; units < end; ++units) {
+        if (*units == a || *units == b || *units == c) return true;
+    }
+    return false;
 }

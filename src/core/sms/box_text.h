@@ -26,3 +26,7 @@ QString StripTrailingLineBreak(const QString& text);
 // Takes the text before the next `separator` off `rest`; a missing separator
 // gives an empty field and leaves `rest` whole for the fields after it.
 QStringView TakeField(QStringView& rest, char16_t separator);
+
+// Whether `text` holds `a`, `b` or `c`: one pass, eight units at a time where
+// the processor allows, for the checks every line of a large box goes through.
+bool HoldsAnyOf(QStringView text, char16_t a, char16_t b, char16_t c);

@@ -13,7 +13,6 @@ constexpr char16_t kFieldBar = u'|';
 std::optional<SmsBoxLine> SmsBoxLine::View(QStringView afterNum, bool hasChannel) {
     // The escaped fields: each but the body ends at a bar; so does the body
     // when a channel follows it, which takes the rest of the line as it is.
-    // Searches for one unit at a time, which Qt does many units at a time.
     const int barred = hasChannel ? ChannelField : BodyField;
     const qsizetype size = afterNum.size();
     std::array<quint32, kFieldCount> ends{};
@@ -23,12 +22,14 @@ std::optional<SmsBoxLine> SmsBoxLine::View(QStringView afterNum, bool hasChannel
         if (at < 0) return std::nullopt;
         ends[size_t(field)] = quint32(at);
     }
-    // A bar in a body that ends the line would have been escaped.
-    if (!hasChannel && afterNum.indexOf(kFieldBar, at + 1) >= 0) return std::nullopt;
     for (int field = barred; field < kFieldCount; ++field) ends[size_t(field)] = quint32(size);
-    // So would CR and "%" in any escaped field.
-    const QStringView escaped = afterNum.first(ends[BodyField]);
-    if (escaped.indexOf(u'%') >= 0 || escaped.indexOf(u'\r') >= 0) return std::nullopt;
+    // Saving escapes CR and "%" in every escaped field, and a bar in a body
+    // that ends the line; the other bars were found above.
+    const QStringView head = afterNum.first(ends[TimeField]);
+    const QStringView body = afterNum.sliced(ends[TimeField] + 1, ends[BodyField] - ends[TimeField] - 1);
+    if (HoldsAnyOf(head, u'%', u'\r', u'%') || HoldsAnyOf(body, u'%', u'\r', hasChannel ? u'%' : kFieldBar)) {
+        return std::nullopt;
+    }
     return SmsBoxLine(afterNum.utf16(), ends);
 }
 
