@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "api/requests.h"
@@ -31,13 +31,6 @@ struct SmsBoxKind {
 extern const SmsBoxKind kReceivedSmsBox;
 extern const SmsBoxKind kSentSmsBox;
 
-// A local box of SMS fetched from the gateway, newest on top, as a model over
-// our own rows, kept in its box file in the session's working directory, with
-// the begin time of the next fetch in its begin-time file. Column 0 ("num",
-// as the file gave it after a load, else the row's position) carries the
-// row's check box.
-//
-// The operations assume the operator is connected; the pages check that first.
 // One message of a box, its texts as shown.
 struct SmsBoxRow {
     QString phoneNum;
@@ -48,6 +41,13 @@ struct SmsBoxRow {
     bool checked = false;
 };
 
+// A local box of SMS fetched from the gateway, newest on top, as a model over
+// our own rows, kept in its box file in the session's working directory, with
+// the begin time of the next fetch in its begin-time file. Column 0 ("num",
+// as the file gave it after a load, else the row's position) carries the
+// row's check box.
+//
+// The operations assume the operator is connected; the pages check that first.
 class SmsBox : public NewestOnTopModel<SmsBoxLine> {
     Q_OBJECT
 
