@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -94,27 +93,35 @@ void LoadBox(benchmark::State& state, BoxBench& bench) {
     }
 }
 
-// The least a load can do: one read, one decode, and the lines and their
-// fields found, as views into the decoded text, nothing copied.
+// The least a load can do: one read, straight into the text (on a
+// little-endian machine that is the decoding), and the lines and their fields
+// found with Qt's one-unit searches, as views into the text, nothing copied.
 void LoadFloor(benchmark::State& state, BoxBench& bench) {
     for (auto _ : state) {
         QFile file(bench.BoxPath());
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(2)) {
             state.SkipWithError("cannot read the box file");
             break;
         }
-        const QByteArray bytes = file.readAll();
-        QString text((bytes.size() - 2) / 2, Qt::Uninitialized);
-        qFromLittleEndian<char16_t>(bytes.constData() + 2, text.size(), text.data());
+        QString text((file.size() - 2) / 2, Qt::Uninitialized);
+        file.read(reinterpret_cast<char*>(text.data()), text.size() * 2);
         std::vector<std::array<QStringView, 5>> rows;
         rows.reserve(size_t(bench.rows));
-        for (QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        const QStringView all(text);
+        for (qsizetype start = 0; start < all.size();) {
+            qsizetype end = all.indexOf(u'\n', start);
+            if (end < 0) end = all.size();
+            const QStringView line = all.sliced(start, end - start);
+            start = end + 1;
             std::array<QStringView, 5> fields;
-            size_t field = 0;
-            for (QStringView part : line.tokenize(u'|')) {
-                fields[field] = part;
-                if (++field == fields.size()) break;
+            qsizetype from = 0;
+            for (size_t field = 0; field + 1 < fields.size(); ++field) {
+                const qsizetype bar = line.indexOf(u'|', from);
+                if (bar < 0) break;
+                fields[field] = line.sliced(from, bar - from);
+                from = bar + 1;
             }
+            fields.back() = line.sliced(from);
             rows.push_back(fields);
         }
         benchmark::DoNotOptimize(rows.data());
