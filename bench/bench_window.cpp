@@ -1,9 +1,11 @@
 // vuvozaz-bench-window: how the main window keeps answering while its
 // operations wait for a slow gateway, how soon it shows on a large received
-// box, and how long recording a send task takes while the result poller
-// waits. Prints one row per measurement against its target; exits 1 when a
-// target is missed. Run by scripts/bench, not by the tests.
+// box, how quickly its filter follows typing, and how long recording a send
+// task takes while the result poller waits. Prints one row per measurement
+// against its target; exits 1 when a target is missed. Run by scripts/bench,
+// not by the tests.
 #include "api/http_transport.h"
+#include "filter_typing.h"
 #include "target_table.h"
 #include "task_recording.h"
 #include "timed_application.h"
@@ -34,6 +36,7 @@ int main(int argc, char* argv[]) {
     TargetTable table;
     MeasureWindowOperations(table);
     MeasureWindowOpening(table);
+    MeasureFilterTyping(table);
     MeasureTaskRecording(table);
     return table.Print() ? 0 : 1;
 }

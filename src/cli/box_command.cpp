@@ -9,7 +9,7 @@ int RunBoxCommand(const GlobalOptions& options) {
         // Printed as the file is read, without making the list's rows.
         const std::optional<SmsBoxFile> file = SmsBoxFile::Read(session, kind);
         if (!file) return BoxFileNotOpened(session);
-        PrintRows(options, SmsBoxRows(*file), JsonNum::Included);
+        PrintRows(options, SmsBoxRows(*file));
         return int(kExitDone);
     });
 }

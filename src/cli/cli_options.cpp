@@ -51,6 +51,34 @@ bool ArgReader::TakeFlag(const QString& name) {
     return true;
 }
 
+bool TakeListFormat(GlobalOptions& options) {
+    QStringList rest;
+    ArgReader reader(options.commandArgs);
+    while (!reader.AtEnd()) {
+        QString format;
+        if (reader.TakeFlag(QStringLiteral("--json"))) {
+            options.listFormat = OutputFormat::Json;
+        } else if (reader.TakeValue(QStringLiteral("--format"), format)) {
+            if (format == u"table") {
+                options.listFormat = OutputFormat::Table;
+            } else if (format == u"json") {
+                options.listFormat = OutputFormat::Json;
+            } else if (format == u"csv") {
+                options.listFormat = OutputFormat::Csv;
+            } else {
+                PrintError(QStringLiteral("%1: unknown format %2; use table, json or csv").arg(options.command, format));
+                return false;
+            }
+        } else if (reader.Failed()) {
+            return false;
+        } else {
+            rest.append(reader.Take());
+        }
+    }
+    options.commandArgs = rest;
+    return true;
+}
+
 std::optional<GlobalOptions> ParseGlobalOptions(const QStringList& args) {
     GlobalOptions options;
     ArgReader reader(args);

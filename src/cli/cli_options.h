@@ -12,21 +12,35 @@
 // 3: the gateway took a message whose results cannot be followed.
 enum ExitCode { kExitDone = 0, kExitFailed = 1, kExitUsage = 2, kExitSentUnfollowed = 3 };
 
+// How a command prints what it was asked for.
+enum class OutputFormat { Table, Json, Csv };
+
 // What comes before the command word: where the gateway is, as whom, and
 // how to answer.
 struct GlobalOptions {
     ConnectionSettings settings;
     QString workDir = QStringLiteral(".");
     bool json = false;
+    // A list command's own --format (or --json), which wins over --json.
+    std::optional<OutputFormat> listFormat;
     bool passwordFromStdin = false;
     bool help = false;
     QString command;
     QStringList commandArgs;
+
+    OutputFormat ListFormat() const {
+        return listFormat.value_or(json ? OutputFormat::Json : OutputFormat::Table);
+    }
 };
 
 // Parses the global options; on bad usage prints why on standard error and
 // returns nothing.
 std::optional<GlobalOptions> ParseGlobalOptions(const QStringList& args);
+
+// Takes a list command's "--format table|json|csv" and "--json" (its
+// synonym for json) out of its arguments; false, after saying why on
+// standard error, for an unknown format.
+bool TakeListFormat(GlobalOptions& options);
 
 // Fills settings.password from VUVOZAZ_PASSWORD or, when asked, from the
 // first line of standard input.

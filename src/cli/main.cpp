@@ -50,6 +50,11 @@ int main(int argc, char* argv[]) {
         return options->help ? kExitDone : kExitUsage;
     }
     ReadPassword(*options);
+    // The commands that print lists take their own format.
+    const bool printsList = options->command == u"results" || options->command == u"recv" ||
+                            options->command == u"box" ||
+                            (options->command == u"ussd" && options->commandArgs.value(0) == u"box");
+    if (printsList && !TakeListFormat(*options)) return kExitUsage;
 
     if (options->command == u"raw") return RunRawCommand(*options);
     if (options->command == u"status") return RunStatusCommand(*options);

@@ -10,7 +10,7 @@ int RunRecvCommand(const GlobalOptions& options) {
         const int rowsBefore = box.rowCount();
         const bool fetched = box.Receive();
         const int newRows = box.rowCount() - rowsBefore;
-        PrintRows(options, SmsBoxRows(box, 0, newRows), JsonNum::Included);
+        PrintRows(options, SmsBoxRows(box, 0, newRows));
         if (!fetched) {
             PrintError(QStringLiteral("recv failed; the run log %1 says why")
                            .arg(session.Log().FilePath()));

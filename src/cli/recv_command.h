@@ -3,7 +3,7 @@
 #include "cli_options.h"
 
 inline constexpr char kRecvUsage[] =
-    "  recv (rx | tx)\n"
+    "  recv (rx | tx) [--format table|json|csv]\n"
     "      Fetches what the gateway received (rx, one queryrxsms) or sent (tx, one\n"
     "      querysxsms) since the begin time kept in Config.txt or Config_Tx.txt in\n"
     "      DIR, as the \"recv\" button of the box's page does: the records go on top\n"

@@ -24,6 +24,6 @@ int RunResultsCommand(const GlobalOptions& options) {
         cli->Get().Notify().Notify(QString::fromUtf16(kInitSendSmsFailedMessage));
         return kExitFailed;
     }
-    PrintRows(options, SendResultRows(*file), JsonNum::Omitted);
+    PrintRows(options, SendResultRows(*file));
     return kExitDone;
 }

@@ -57,6 +57,8 @@ std::optional<SendArguments> ParseSendArguments(const QStringList& args) {
             parsed.sms.autoPorts = true;
         } else if (reader.TakeFlag(QStringLiteral("--ucs2"))) {
             parsed.sms.encoding = SmsEncoding::Ucs2;
+        } else if (reader.TakeFlag(QStringLiteral("--dry-run"))) {
+            parsed.dryRun = true;
         } else if (reader.TakeFlag(QStringLiteral("--help"))) {
             parsed.help = true;
             return parsed;
@@ -76,6 +78,10 @@ std::optional<SendArguments> ParseSendArguments(const QStringList& args) {
     if (message.has_value() == messageFile.has_value()) {
         PrintError(
             QStringLiteral("send needs exactly one of --message TEXT and --message-file FILE"));
+        return std::nullopt;
+    }
+    if (wait && parsed.dryRun) {
+        PrintError(QStringLiteral("send takes --wait or --dry-run, not both"));
         return std::nullopt;
     }
     parsed.sms.numbersText = *numbers;

@@ -1,14 +1,40 @@
 #include "send_command.h"
 
+#include "api/json_escape.h"
 #include "cli_session.h"
 #include "port_states.h"
 #include "send_arguments.h"
 #include "send_result_output.h"
 #include "sms/send_result_box.h"
+#include "sms/sms_length.h"
 #include "sms/sms_messages.h"
 #include "task_wait.h"
 
 namespace {
+
+// The dialog's checks and, when they pass, what a send would post, counted
+// as a phone counts it.
+int DryRun(const GlobalOptions& options, Session& session, const ComposedSms& sms) {
+    if (const QString problem = CheckComposedSms(sms, session.Ports()); !problem.isEmpty()) {
+        session.Notify().Notify(problem);
+        return kExitFailed;
+    }
+    const SmsLength length = CountSms(sms.messageText, sms.encoding);
+    const QString ports = MakePortList(sms);
+    const QString encoding = EncodingName(sms.encoding);
+    if (options.json) {
+        PrintOut(QStringLiteral("{\"numbers\":\"%1\",\"ports\":\"%2\",\"encoding\":\"%3\",\"characters\":%4,"
+                                "\"parts\":%5}")
+                     .arg(JsonEscape(sms.numbersText), ports, encoding, QString::number(length.characters),
+                          QString::number(length.parts)));
+        return kExitDone;
+    }
+    // A line feed may stand between numbers; written out, each item keeps to its line.
+    const QString numbers = QString(sms.numbersText).replace(u'\n', QStringLiteral("\\n"));
+    PrintOut(QStringLiteral("numbers: %1\nports: %2\nencoding: %3\ncharacters: %4\nparts: %5")
+                 .arg(numbers, ports, encoding, QString::number(length.characters), QString::number(length.parts)));
+    return kExitDone;
+}
 
 void PrintTaskId(const GlobalOptions& options, SendTaskTable& tasks) {
     const std::optional<int> taskId = RecordedTaskId(tasks);
@@ -20,7 +46,7 @@ void PrintTaskId(const GlobalOptions& options, SendTaskTable& tasks) {
 // Prints the rows the task added and says what is missing, if anything.
 int ReportTask(const GlobalOptions& options, const SendResultBox& box, int newRows,
                const TaskProgress& progress, int seconds) {
-    PrintRows(options, SendResultRows(box, 0, newRows), JsonNum::Omitted);
+    PrintRows(options, SendResultRows(box, 0, newRows));
     for (const QString& number : progress.failedNumbers) {
         PrintError(QStringLiteral("no result for %1; see the run log").arg(number));
     }
@@ -56,6 +82,7 @@ int RunSendCommand(const GlobalOptions& options) {
     }
     if (!FetchPortStates(session)) return kExitFailed;
     if (!CheckPortsOffered(session.Ports(), args->sms.portChecked)) return kExitFailed;
+    if (args->dryRun) return DryRun(options, session, args->sms);
 
     long long acceptedTaskId = -1;
     switch (SendComposedSms(session, args->sms, session.Ports(), &acceptedTaskId)) {

@@ -4,7 +4,7 @@
 
 inline constexpr char kSendUsage[] =
     "  send --to NUMBERS (--ports LIST | --auto) [--ucs2]\n"
-    "       (--message TEXT | --message-file FILE) [--wait SECONDS]\n"
+    "       (--message TEXT | --message-file FILE) [--wait SECONDS | --dry-run]\n"
     "      Sends one SMS as the compose dialog does, after one getportinfo:\n"
     "      NUMBERS exactly as given (comma-separated, at most 50), over the ports\n"
     "      of LIST (such as 3,12; 1 to 32) or over ports the gateway chooses;\n"
@@ -16,6 +16,11 @@ inline constexpr char kSendUsage[] =
     "      most SECONDS, taking the final results into sendsms.txt in DIR as the\n"
     "      send-result page does, and prints them as `results` does. Exits 0 when\n"
     "      every number has its final result (succeed or failed), 1 when time ran\n"
-    "      out or a number's result could not be read (the run log tells why).";
+    "      out or a number's result could not be read (the run log tells why).\n"
+    "      With --dry-run, runs the same checks but sends and records nothing;\n"
+    "      prints what would be sent, one item a line (numbers: NUMBERS, with a\n"
+    "      line feed as \\n; ports: the port field, -1 with --auto; encoding:\n"
+    "      GSM-7bit or UCS2; characters: septets or UCS-2 units as a phone counts\n"
+    "      them; parts: the SMS it takes) or, with --json, one object, and exits 0.";
 
 int RunSendCommand(const GlobalOptions& options);

@@ -4,26 +4,23 @@
 
 namespace {
 
-// The list's columns in the order printed.
-constexpr SendResultBox::Column kPrinted[] = {SendResultBox::TaskIdColumn, SendResultBox::PhoneNumColumn,
-                                              SendResultBox::PortColumn,   SendResultBox::TimeColumn,
-                                              SendResultBox::StateColumn,  SendResultBox::MessageColumn};
+SendResultBox::Column ColumnOf(int printed) {
+    return SendResultBox::Column(SendResultBox::PrintedColumns().printed[size_t(printed)].column);
+}
 
-PrintedRows Printed(int firstNum) {
-    return {{QStringLiteral("taskid"), QStringLiteral("phonenum"), QStringLiteral("port"),
-             QStringLiteral("time"), QStringLiteral("state"), QStringLiteral("message")},
-            firstNum,
-            {}};
+PrintedRows Printed() {
+    const ListColumns columns = SendResultBox::PrintedColumns();
+    return {ColumnNames(columns), columns.num, {}};
 }
 
 }  // namespace
 
 PrintedRows SendResultRows(const SendResultBox& box, int first, int count) {
-    PrintedRows printed = Printed(first);
+    PrintedRows printed = Printed();
     printed.walk = [&box, first, count](const RowVisitor& visit) {
         for (int row = first; row < first + count; ++row) {
-            visit([&](int column, QString& room) {
-                room = box.data(box.index(row, kPrinted[column]), Qt::DisplayRole).toString();
+            visit(row, [&](int column, QString& room) {
+                room = box.data(box.index(row, ColumnOf(column)), Qt::DisplayRole).toString();
                 return QStringView(room);
             });
         }
@@ -32,10 +29,11 @@ PrintedRows SendResultRows(const SendResultBox& box, int first, int count) {
 }
 
 PrintedRows SendResultRows(const SendResultFile& file) {
-    PrintedRows printed = Printed(0);
+    PrintedRows printed = Printed();
     printed.walk = [&file](const RowVisitor& visit) {
-        file.ForEach([&visit](const SendResultLine& line) {
-            visit([&line](int column, QString& room) { return line.Text(kPrinted[column], room); });
+        int num = 0;
+        file.ForEach([&](const SendResultLine& line) {
+            visit(num++, [&line](int column, QString& room) { return line.Text(ColumnOf(column), room); });
         });
     };
     return printed;

@@ -48,18 +48,15 @@ std::optional<UssdBoxArguments> ParseUssdBoxArguments(const QStringList& args) {
     return parsed;
 }
 
-// `numColumn` names the gateway's number of the record.
-PrintedRows UssdBoxRows(const UssdBox& box, const QString& numColumn) {
-    PrintedRows printed{{numColumn, QStringLiteral("port"), QStringLiteral("time"),
-                         QStringLiteral("sendbody"), QStringLiteral("state"),
-                         QStringLiteral("recvbody")},
-                        0,
-                        {}};
-    printed.walk = [&box](const RowVisitor& visit) {
+PrintedRows UssdBoxRows(const UssdBox& box) {
+    const ListColumns columns = UssdBox::PrintedColumns();
+    PrintedRows printed{ColumnNames(columns), columns.num, {}};
+    printed.walk = [&box, columns](const RowVisitor& visit) {
         for (int row = 0; row < box.rowCount(); ++row) {
-            const UssdRecord& r = box.Row(row);
-            const QString* const texts[] = {&r.num, &r.port, &r.time, &r.sendBody, &r.state, &r.recvBody};
-            visit([&texts](int column, QString&) { return QStringView(*texts[column]); });
+            visit(row, [&](int column, QString& room) {
+                room = box.data(box.index(row, columns.printed[size_t(column)].column), Qt::DisplayRole).toString();
+                return QStringView(room);
+            });
         }
     };
     return printed;
@@ -88,12 +85,10 @@ int RunUssdBoxCommand(const GlobalOptions& options, const QStringList& args) {
                        .arg(session.Log().FilePath()));
         return kExitFailed;
     }
+    PrintedRows printed = UssdBoxRows(box);
     // The table numbers its rows itself, so there the record's number goes
     // by a name of its own.
-    if (options.json) {
-        PrintRowJson(UssdBoxRows(box, QStringLiteral("num")), JsonNum::Omitted);
-    } else {
-        PrintRowTable(UssdBoxRows(box, QStringLiteral("record")));
-    }
+    if (options.ListFormat() == OutputFormat::Table) printed.columns[0] = QStringLiteral("record");
+    PrintRows(options, printed);
     return kExitDone;
 }

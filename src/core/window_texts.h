@@ -51,6 +51,7 @@ inline constexpr char16_t kPortsGroup[] = u"ports";
 inline constexpr char16_t kPortBoxPrefix[] = u"port";
 inline constexpr char16_t kImportCaption[] = u"Open";
 inline constexpr char16_t kImportFilter[] = u"all files(*.*)";
+inline constexpr char16_t kUseUcs2Button[] = u"Use UCS2";
 
 // The send-result page.
 inline constexpr char16_t kSelectedMessageLabel[] = u"The message you selected :";
@@ -96,3 +97,15 @@ inline constexpr char16_t kLoadingNote[] = u"Loading\u2026";
 
 // The status line while an exchange waits: what, and for how many seconds.
 inline constexpr char16_t kWaitStatus[] = u"%1\u2026 %2 s";
+
+// Above each message list: the filter field and the ticked rows it hides;
+// in the list's context menu, the export of the rows shown.
+inline constexpr char16_t kFilterLabel[] = u"filter :";
+inline constexpr char16_t kFilterPlaceholder[] = u"Filter by number, text, port or state";
+inline constexpr char16_t kHiddenTickedRow[] = u"1 ticked row hidden";
+inline constexpr char16_t kHiddenTickedRows[] = u"%1 ticked rows hidden";
+inline constexpr char16_t kExportMenuItem[] = u"Export\u2026";
+inline constexpr char16_t kExportCaption[] = u"Export";
+inline constexpr char16_t kExportFilter[] = u"CSV (*.csv);;JSON (*.json)";
+// The file, and why it could not be written.
+inline constexpr char16_t kExportFailed[] = u"Could not export to %1: %2";

@@ -15,6 +15,7 @@
 #include "files/work_dir_lock.h"
 #include "scripted_server.h"
 #include "sim_process.h"
+#include "sms/box_text.h"
 #include "sms/sms_messages.h"
 #include "temp_work_dir.h"
 
@@ -265,47 +266,71 @@ private Q_SLOTS:
 
     void boxPrintsTheLocalBox_data() {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("json");
+        QTest::addColumn<QStringList>("args");  // BOX stands for the box
         QTest::addColumn<QByteArray>("out");
+        const QString kBox = QStringLiteral("BOX");
+        const QStringList asTable{QStringLiteral("box"), kBox};
+        const QStringList asJson{QStringLiteral("--json"), QStringLiteral("box"), kBox};
         QTest::newRow("rx, table")
-            << QStringLiteral("rx") << false
+            << QStringLiteral("rx") << asTable
             << QByteArray(
                    "num  phonenum  port  time                 message\n"
                    "0    10086     3     2024-05-01 12:00:00  a|b%\\r\\nc\\\\d\n"
                    "1    +4915     12    2024-04-30 08:05:09  x\\x1B[2J\\x09y\\x01\n");
         QTest::newRow("tx, table")
-            << QStringLiteral("tx") << false
+            << QStringLiteral("tx") << asTable
             << QByteArray(
                    "num  phonenum  port  time                 from   message\n"
                    "0    10086     3     2024-05-01 12:00:00  EMAIL  a|b%\\r\\nc\\\\d\n"
                    "1    +4915     12    2024-04-30 08:05:09  ---    x\\x1B[2J\\x09y\\x01\n");
         QTest::newRow("rx, json")
-            << QStringLiteral("rx") << true
+            << QStringLiteral("rx") << asJson
             << QByteArray(
                    "[{\"num\":0,\"phonenum\":\"10086\",\"port\":\"3\","
                    "\"time\":\"2024-05-01 12:00:00\",\"message\":\"a|b%\\r\\nc\\\\d\"},"
                    "{\"num\":1,\"phonenum\":\"+4915\",\"port\":\"12\","
                    "\"time\":\"2024-04-30 08:05:09\",\"message\":\"x\\u001b[2J\\ty\\u0001\"}]\n");
         QTest::newRow("tx, json")
-            << QStringLiteral("tx") << true
+            << QStringLiteral("tx") << asJson
             << QByteArray(
                    "[{\"num\":0,\"phonenum\":\"10086\",\"port\":\"3\","
                    "\"time\":\"2024-05-01 12:00:00\",\"from\":\"EMAIL\","
                    "\"message\":\"a|b%\\r\\nc\\\\d\"},"
                    "{\"num\":1,\"phonenum\":\"+4915\",\"port\":\"12\","
                    "\"time\":\"2024-04-30 08:05:09\",\"from\":\"---\",\"message\":\"x\\u001b[2J\\ty\\u0001\"}]\n");
+        QTest::newRow("tx, --json after the box")
+            << QStringLiteral("tx") << QStringList{QStringLiteral("box"), kBox, QStringLiteral("--json")}
+            << QByteArray(
+                   "[{\"num\":0,\"phonenum\":\"10086\",\"port\":\"3\","
+                   "\"time\":\"2024-05-01 12:00:00\",\"from\":\"EMAIL\","
+                   "\"message\":\"a|b%\\r\\nc\\\\d\"},"
+                   "{\"num\":1,\"phonenum\":\"+4915\",\"port\":\"12\","
+                   "\"time\":\"2024-04-30 08:05:09\",\"from\":\"---\",\"message\":\"x\\u001b[2J\\ty\\u0001\"}]\n");
+        // CSV keeps every text as it is; a field with a line break is quoted.
+        QTest::newRow("tx, csv")
+            << QStringLiteral("tx") << QStringList{QStringLiteral("box"), kBox, QStringLiteral("--format"), QStringLiteral("csv")}
+            << QByteArray("num,phonenum,port,time,from,message\r\n"
+                          "0,10086,3,2024-05-01 12:00:00,EMAIL,\"a|b%\r\nc\\d\"\r\n"
+                          "1,+4915,12,2024-04-30 08:05:09,---,x\x1b[2J\ty\x01\r\n");
+        QTest::newRow("rx, table by --format, json given before")
+            << QStringLiteral("rx")
+            << QStringList{QStringLiteral("--json"), QStringLiteral("box"), kBox, QStringLiteral("--format=table")}
+            << QByteArray(
+                   "num  phonenum  port  time                 message\n"
+                   "0    10086     3     2024-05-01 12:00:00  a|b%\\r\\nc\\\\d\n"
+                   "1    +4915     12    2024-04-30 08:05:09  x\\x1B[2J\\x09y\\x01\n");
     }
     void boxPrintsTheLocalBox() {
         QFETCH(QString, box);
-        QFETCH(bool, json);
+        QFETCH(QStringList, args);
         QFETCH(QByteArray, out);
         TempWorkDir dir;
         const QString boxFile = box == u"rx" ? kRxFile : kTxFile;
         const QByteArray bytes = BoxFile(box == u"rx" ? kRxLines : kTxLines);
         Put(dir, boxFile, bytes);
-        const QStringList globals = json ? QStringList{QStringLiteral("--json")} : QStringList{};
+        args[args.indexOf(QStringLiteral("BOX"))] = box;
 
-        const CliRun run = RunIn(dir, globals + QStringList{QStringLiteral("box"), box});
+        const CliRun run = RunIn(dir, args);
 
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.exitCode, 0);
@@ -361,6 +386,48 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.size() > 1024 * 1024);
         QCOMPARE(run.out, expected);
+    }
+
+    // What a spreadsheet or a script reads from the CSV: Python's csv module
+    // gives back every text whole, commas, quotes and line breaks included.
+    void csvReadsBackWhole() {
+        const QStringList bodies{QStringLiteral("plain"), QStringLiteral("a, b and \"c\""),
+                                 QStringLiteral("line one\r\nline two\nthree"), QStringLiteral("\"quoted\", then ,"),
+                                 QStringLiteral("Grüße привет \U0001F600 | 100%")};
+        QString file;
+        for (int row = 0; row < bodies.size(); ++row) {
+            file += QStringLiteral("%1|+49170%1,5|%2|2024-05-01 12:00:0%1|%3\r\n")
+                        .arg(row)
+                        .arg(row + 1)
+                        .arg(EscapeForFile(bodies[row]));
+        }
+        TempWorkDir dir;
+        Put(dir, kRxFile, BoxFile(file));
+
+        const CliRun run = RunIn(dir, {QStringLiteral("box"), QStringLiteral("rx"), QStringLiteral("--format"),
+                                       QStringLiteral("csv")});
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import csv, io, json, sys\n"
+                                     "text = io.TextIOWrapper(sys.stdin.buffer, encoding='utf-8', newline='')\n"
+                                     "print(json.dumps(list(csv.reader(text, strict=True))))\n")});
+        QVERIFY(python.waitForStarted());
+        python.write(run.out);
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        QJsonArray expected{QJsonArray{QStringLiteral("num"), QStringLiteral("phonenum"), QStringLiteral("port"),
+                                       QStringLiteral("time"), QStringLiteral("message")}};
+        for (int row = 0; row < bodies.size(); ++row) {
+            expected.append(QJsonArray{QString::number(row), QStringLiteral("+49170%1,5").arg(row),
+                                       QString::number(row + 1), QStringLiteral("2024-05-01 12:00:0%1").arg(row),
+                                       bodies[row]});
+        }
+        QCOMPARE(QJsonDocument::fromJson(python.readAllStandardOutput()).array(), expected);
     }
 
     void boxWithoutAFile() {
@@ -509,8 +576,14 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("box"), QStringLiteral("rx"), QStringLiteral("tx")}
             << QByteArray("box takes one box; unexpected tx\n");
         QTest::newRow("recv with an option after the box")
-            << QStringList{QStringLiteral("recv"), QStringLiteral("tx"), QStringLiteral("--json")}
-            << QByteArray("recv takes one box; unexpected --json\n");
+            << QStringList{QStringLiteral("recv"), QStringLiteral("tx"), QStringLiteral("--port")}
+            << QByteArray("recv takes one box; unexpected --port\n");
+        QTest::newRow("box with an unknown format")
+            << QStringList{QStringLiteral("box"), QStringLiteral("rx"), QStringLiteral("--format=xml")}
+            << QByteArray("box: unknown format xml; use table, json or csv\n");
+        QTest::newRow("box with a format without its value")
+            << QStringList{QStringLiteral("box"), QStringLiteral("rx"), QStringLiteral("--format")}
+            << QByteArray("--format needs a value\n");
     }
     void badUsageExitsTwo() {
         QFETCH(QStringList, args);
@@ -530,13 +603,13 @@ private Q_SLOTS:
         const CliRun box = RunCli({QStringLiteral("box"), QStringLiteral("--help")});
 
         QCOMPARE(top.exitCode, 0);
-        QVERIFY(top.out.contains("\n  recv (rx | tx)\n"));
-        QVERIFY(top.out.contains("\n  box (rx | tx)\n"));
+        QVERIFY(top.out.contains("\n  recv (rx | tx) [--format table|json|csv]\n"));
+        QVERIFY(top.out.contains("\n  box (rx | tx) [--format table|json|csv]\n"));
         QVERIFY(top.out.contains("\n  delete-sms"));
         QCOMPARE(recv.exitCode, 0);
-        QVERIFY(recv.out.startsWith("  recv (rx | tx)\n"));
+        QVERIFY(recv.out.startsWith("  recv (rx | tx) [--format table|json|csv]\n"));
         QCOMPARE(box.exitCode, 0);
-        QVERIFY(box.out.startsWith("  box (rx | tx)\n"));
+        QVERIFY(box.out.startsWith("  box (rx | tx) [--format table|json|csv]\n"));
     }
 };
 

@@ -338,6 +338,73 @@ private Q_SLOTS:
         QVERIFY(!dir.Exists(kBoxFile));
     }
 
+    // A dry run makes the send's checks, port states included, and says what
+    // it would post; the gateway sees the getportinfo only.
+    void dryRunPostsNothing_data() {
+        QTest::addColumn<QStringList>("globals");
+        QTest::addColumn<QStringList>("args");  // after "send --dry-run"
+        QTest::addColumn<QByteArray>("out");    // empty: refused with `err`
+        QTest::addColumn<QByteArray>("err");
+        const QStringList to{QStringLiteral("--to"), QStringLiteral("10086,123456")};
+        const QStringList ports{QStringLiteral("--ports"), QStringLiteral("3,1")};
+        auto message = [](const QString& text) { return QStringList{QStringLiteral("--message"), text}; };
+        QTest::newRow("ports, GSM-7bit")
+            << QStringList() << to + ports + message(QStringLiteral("Hello world!"))
+            << QByteArray("numbers: 10086,123456\nports: 1,3\nencoding: GSM-7bit\ncharacters: 12\nparts: 1\n")
+            << QByteArray();
+        QTest::newRow("an extension character making 161")
+            << QStringList() << to + ports + message(QString(159, u'a') + u'{')
+            << QByteArray("numbers: 10086,123456\nports: 1,3\nencoding: GSM-7bit\ncharacters: 161\nparts: 2\n")
+            << QByteArray();
+        QTest::newRow("auto ports, UCS2, numbers on two lines")
+            << QStringList()
+            << QStringList{QStringLiteral("--to"), QStringLiteral("10086\n123"), QStringLiteral("--auto"),
+                           QStringLiteral("--ucs2")} +
+                   message(QString(71, u'\u0416'))
+            << QByteArray("numbers: 10086\\n123\nports: -1\nencoding: UCS2\ncharacters: 71\nparts: 2\n")
+            << QByteArray();
+        QTest::newRow("json") << QStringList{QStringLiteral("--json")}
+                              << QStringList{QStringLiteral("--to"), QStringLiteral("10086\n123"),
+                                             QStringLiteral("--auto")} +
+                                     message(QStringLiteral("a|b"))
+                              << QByteArray("{\"numbers\":\"10086\\n123\",\"ports\":\"-1\",\"encoding\":"
+                                            "\"GSM-7bit\",\"characters\":4,\"parts\":1}\n")
+                              << QByteArray();
+        QTest::newRow("accented letter with GSM-7bit")
+            << QStringList() << to + ports + message(QStringLiteral("caf\u00e9")) << QByteArray()
+            << Line(kUseUcs2Message);
+        QTest::newRow("a Need PIN port") << QStringList()
+                                         << to + QStringList{QStringLiteral("--ports"), QStringLiteral("4")} +
+                                                message(QStringLiteral("hi"))
+                                         << QByteArray() << QByteArray("Port 4 cannot be used!\n");
+        QTest::newRow("no message") << QStringList() << to + ports + message(QString()) << QByteArray()
+                                    << Line(kEnterMessageMessage);
+    }
+    void dryRunPostsNothing() {
+        QFETCH(QStringList, globals);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        ScriptedServer server;
+        server.QueueBody(kFourPortsReply);
+        server.QueueBody(kTaskSevenReply);
+        TempWorkDir dir;
+
+        const CliRun run =
+            RunCli(GatewayArgs(server.Address(), dir) + globals +
+                       QStringList{QStringLiteral("send"), QStringLiteral("--dry-run")} + args,
+                   InputFor(dir));
+
+        QVERIFY(!dir.Exists(kBoxFile));
+        if (out.isEmpty()) return VerifyRefusedAfterPortStates(run, err, server.Requests());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, out);
+        const auto requests = server.Requests();
+        QCOMPARE(requests.size(), size_t(1));
+        QVERIFY(requests[0].body.find("getportinfo") != std::string::npos);
+    }
+
     void gatewayAnswersEndTheSend_data() {
         QTest::addColumn<std::string>("portInfoReply");
         QTest::addColumn<std::string>("txsmsReply");  // empty: the connection closes unanswered
@@ -468,6 +535,10 @@ private Q_SLOTS:
         QTest::newRow("a wait that is no number")
             << to + ports + message + QStringList{QStringLiteral("--wait"), QStringLiteral("soon")}
             << QByteArray("soon");
+        QTest::newRow("a wait with a dry run")
+            << to + ports + message + QStringList{QStringLiteral("--wait"), QStringLiteral("5"),
+                                                  QStringLiteral("--dry-run")}
+            << QByteArray("--dry-run");
         QTest::newRow("a negative wait")
             << to + ports + message + QStringList{QStringLiteral("--wait"), QStringLiteral("-1")}
             << QByteArray("-1");
@@ -556,11 +627,12 @@ private Q_SLOTS:
 
         QCOMPARE(top.exitCode, 0);
         QVERIFY(top.out.contains("\n  send --to NUMBERS"));
-        QVERIFY(top.out.contains("\n  results\n"));
+        QVERIFY(top.out.contains("\n  results [--format table|json|csv]\n"));
         QCOMPARE(send.exitCode, 0);
         QVERIFY(send.out.startsWith("  send --to NUMBERS"));
+        QVERIFY(send.out.contains("--dry-run"));
         QCOMPARE(results.exitCode, 0);
-        QVERIFY(results.out.startsWith("  results\n"));
+        QVERIFY(results.out.startsWith("  results [--format table|json|csv]\n"));
     }
 };
 

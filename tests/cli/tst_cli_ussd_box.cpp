@@ -110,6 +110,25 @@ private Q_SLOTS:
         QVERIFY(!dir.Exists(kRunLog));
     }
 
+    // The record's number keeps its name in CSV, and an answer of several
+    // lines with a comma stays one field.
+    void csvKeepsEveryAnswerWhole() {
+        ScriptedServer server;
+        server.QueueBody(kThirtyTwoPorts);
+        server.QueueBody("{\"result\":\"ok\",\"content\":\"total:1;0|8|20161208101459|*1#|1|"
+                         "Menu, 1 top up\r\n2 balance|E;\"}");
+        TempWorkDir dir;
+
+        const CliRun run = RunAgainst(server.Address(), dir,
+                                      UssdBox({QStringLiteral("--port"), QStringLiteral("1"),
+                                               QStringLiteral("--format"), QStringLiteral("csv")}));
+
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("num,port,time,sendbody,state,recvbody\r\n"
+                                     "8,1,2016-12-08 10:14:59,*1#,succeed,\"Menu, 1 top up\r\n2 balance\"\r\n"));
+    }
+
     void resetStartsOverAsChoosingThePortDoes_data() {
         QTest::addColumn<int>("port");
         QTest::addColumn<int>("lastReset");

@@ -1,5 +1,6 @@
 #include "console_window.h"
 
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -66,4 +67,13 @@ QStringList ConsoleWindow::PortRows() const {
                     model.index(row, 1).data().toString();
     }
     return rows;
+}
+
+QWidget* ConsoleWindow::ShowPage(const QString& tab) {
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->accessibleName() != tab) continue;
+        window.findChild<QTabWidget*>()->setCurrentWidget(widget);
+        return widget;
+    }
+    return nullptr;
 }

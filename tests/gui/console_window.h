@@ -37,6 +37,8 @@ struct ConsoleWindow {
     void WaitForFiles();
     // The port list as the operator reads it, one "port state" text per row.
     QStringList PortRows() const;
+    // The page under the tab `tab`, brought to the front; null for none.
+    QWidget* ShowPage(const QString& tab);
 
     TempWorkDir dir;
     RecordingNotifier notifier;

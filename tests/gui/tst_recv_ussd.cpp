@@ -165,13 +165,9 @@ private Q_SLOTS:
         QVERIFY(page.IsComplete());
         QCOMPARE(page.PortItems(), QStringList());
         QStringList headers;
-        QList<int> widths;
-        for (int column = 0; column < page.list->model()->columnCount(); ++column) {
+        for (int column = 0; column < page.list->model()->columnCount(); ++column)
             headers << page.list->model()->headerData(column, Qt::Horizontal).toString();
-            widths << page.list->columnWidth(column);
-        }
         QCOMPARE(headers, QStringList({"num", "port", "time", "send body", "state", "recv body"}));
-        QCOMPARE(widths, QList<int>({80, 80, 200, 140, 80, 450}));
         QVERIFY(page.selection->isReadOnly());
 
         server.QueueBody(portInfo);

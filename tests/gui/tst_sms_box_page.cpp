@@ -1,7 +1,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -81,11 +80,8 @@ void WriteBothBoxes(const TempWorkDir& dir) {
 // operator uses it.
 struct BoxPage {
     BoxPage(ConsoleWindow& console, const QString& tab) : console(console) {
-        for (QWidget* widget : console.window.findChildren<QWidget*>()) {
-            if (widget->accessibleName() == tab) page = widget;
-        }
+        page = console.ShowPage(tab);
         if (!page) return;
-        console.window.findChild<QTabWidget*>()->setCurrentWidget(page);
         list = page->findChild<QTableView*>();
         selection = ControlLabelled<QPlainTextEdit>(*page, kSelectedLabel);
     }
@@ -130,31 +126,23 @@ private Q_SLOTS:
     void showsItsBoxFile_data() {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QStringList>("headers");
-        QTest::addColumn<QList<int>>("widths");
         QTest::newRow("received") << kReceivedTab
-                                  << QStringList{"num", "phonenum", "port", "message body", "time"}
-                                  << QList<int>{40, 80, 40, 450, 140};
+                                  << QStringList{"num", "phonenum", "port", "message body", "time"};
         QTest::newRow("sent") << kSentTab << QStringList{"num",          "phonenum", "port",
-                                                         "message body", "time",     "from"}
-                              << QList<int>{40, 80, 40, 450, 140, 80};
+                                                         "message body", "time",     "from"};
     }
     void showsItsBoxFile() {
         QFETCH(QString, tab);
         QFETCH(QStringList, headers);
-        QFETCH(QList<int>, widths);
         ConsoleWindow console(WriteBothBoxes);
         BoxPage box(console, tab);
         QVERIFY(box.IsComplete());
 
         QCOMPARE(ListRows(*box.list), Box(tab).rows);
         QStringList shownHeaders;
-        QList<int> shownWidths;
-        for (int column = 0; column < box.list->model()->columnCount(); ++column) {
+        for (int column = 0; column < box.list->model()->columnCount(); ++column)
             shownHeaders << box.list->model()->headerData(column, Qt::Horizontal).toString();
-            shownWidths << box.list->columnWidth(column);
-        }
         QCOMPARE(shownHeaders, headers);
-        QCOMPARE(shownWidths, widths);
         QCOMPARE(box.list->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(box.list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
         QVERIFY(box.selection->isReadOnly());

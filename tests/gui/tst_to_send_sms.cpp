@@ -1,7 +1,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "console_window.h"
@@ -73,6 +75,23 @@ void Check(QDialog& dialog, const QString& caption) {
     QVERIFY2(box, qPrintable(caption));
     // On the box itself: the control may be wider than its caption.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// The text of the shown label that matches `pattern`; empty when none does.
+QString ShownLabelText(QDialog& dialog, const QString& pattern) {
+    const QRegularExpression expression(pattern);
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->isVisible() && expression.match(label->text()).hasMatch()) return label->text();
+    }
+    return {};
+}
+
+QString LengthCounter(QDialog& dialog) {
+    return ShownLabelText(dialog, QStringLiteral("^\\d+ characters? \u00B7 \\d+ SMS \u00B7 "));
+}
+
+QString NeedUcs2Hint(QDialog& dialog) {
+    return ShownLabelText(dialog, QStringLiteral(" needs? UCS2$"));
 }
 
 // Types `text` at the end of the edit, a line feed as Enter.
@@ -428,6 +447,102 @@ private Q_SLOTS:
         QCOMPARE(shown, numbers);
         QCOMPARE(gateway.console.notifier.texts, texts);
         QCOMPARE(gateway.server.Requests().size(), size_t(1));
+    }
+
+    // The counter follows what the message holds, typed or set by an opener,
+    // and the encoding chosen; GSM-7bit names what it cannot carry.
+    void counterFollowsTheMessage_data() {
+        QTest::addColumn<QString>("message");  // "\n" typed as Enter
+        QTest::addColumn<bool>("prefilled");   // set by an opener before the dialog shows
+        QTest::addColumn<QString>("encoding");  // chosen once the message is in
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<QString>("hint");  // empty: neither the hint nor "Use UCS2" shows
+        const QString gsm = QStringLiteral("GSM-7bit");
+        const QString ucs2 = QStringLiteral("UCS2");
+        const QString forward = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\r\n\U0001F600");
+        QTest::newRow("nothing yet") << QString() << false << gsm
+                                     << QStringLiteral("0 characters \u00B7 0 SMS \u00B7 GSM-7bit") << QString();
+        QTest::newRow("161 typed") << QString(161, u'x') << false << gsm
+                                   << QStringLiteral("161 characters \u00B7 2 SMS \u00B7 GSM-7bit") << QString();
+        QTest::newRow("extension characters and a line break typed")
+            << QStringLiteral("[ok]\nbye") << false << gsm
+            << QStringLiteral("11 characters \u00B7 1 SMS \u00B7 GSM-7bit") << QString();
+        QTest::newRow("accents typed") << QStringLiteral("caf\u00E9 ni\u00F1o") << false << gsm
+                                       << QStringLiteral("9 characters \u00B7 1 SMS \u00B7 GSM-7bit")
+                                       << QStringLiteral("\u00E9, \u00F1 need UCS2");
+        QTest::newRow("accents typed, then UCS2") << QStringLiteral("caf\u00E9 ni\u00F1o") << false << ucs2
+                                                  << QStringLiteral("9 characters \u00B7 1 SMS \u00B7 UCS2")
+                                                  << QString();
+        QTest::newRow("71 Cyrillic typed, then UCS2")
+            << QString(71, u'\u0416') << false << ucs2 << QStringLiteral("71 characters \u00B7 2 SMS \u00B7 UCS2")
+            << QString();
+        QTest::newRow("forward prefilled") << forward << true << gsm
+                                           << QStringLiteral("9 characters \u00B7 1 SMS \u00B7 GSM-7bit")
+                                           << QStringLiteral("\u041F, \u0440, \u0438, \u2026 need UCS2");
+        QTest::newRow("forward prefilled, then UCS2")
+            << forward << true << ucs2 << QStringLiteral("10 characters \u00B7 1 SMS \u00B7 UCS2") << QString();
+    }
+    void counterFollowsTheMessage() {
+        QFETCH(QString, message);
+        QFETCH(bool, prefilled);
+        QFETCH(QString, encoding);
+        QFETCH(QString, counter);
+        QFETCH(QString, hint);
+        TempWorkDir dir;
+        RecordingNotifier notifier;
+        Session session(dir.Dir(), SystemLocalTime, notifier);
+        ToSendSMS dialog(session);
+        if (prefilled) dialog.SetMessageText(message);
+        dialog.show();
+        if (!prefilled) Type(MessageEdit(dialog), message);
+        auto* combo = ControlLabelled<QComboBox>(dialog, QStringLiteral("encoding :"));
+        QVERIFY(combo);
+        combo->setCurrentIndex(combo->findText(encoding));
+
+        QCOMPARE(LengthCounter(dialog), counter);
+        QCOMPARE(NeedUcs2Hint(dialog), hint);
+        QPushButton* useUcs2 = ButtonNamed(dialog, QStringLiteral("Use UCS2"));
+        QVERIFY(useUcs2);
+        QCOMPARE(useUcs2->isVisible(), !hint.isEmpty());
+    }
+
+    // "Use UCS2" chooses UCS2 as the combo does, so OK sends with it; Enter
+    // on the switch is still the dialog's OK, whose checks are unchanged.
+    void useUcs2SwitchesTheEncoding() {
+        ConnectedConsole gateway(PortInfo(8));
+        gateway.server.QueueBody(kTaskAccepted);
+        QStringList textsAfterEnter;
+        QString encodingAfterClick;
+        QString counterAfterClick;
+        QString hintAfterClick = QStringLiteral("not clicked");
+        bool switchHidden = false;
+
+        const bool open = gateway.Compose([&](QDialog& dialog) {
+            Type(NumbersEdit(dialog), QStringLiteral("10086"));
+            Check(dialog, QStringLiteral("port1"));
+            Type(MessageEdit(dialog), QStringLiteral("caf\u00E9"));
+            QPushButton* useUcs2 = ButtonNamed(dialog, QStringLiteral("Use UCS2"));
+            QVERIFY(useUcs2 && useUcs2->isVisible());
+            useUcs2->setFocus();
+            QTest::keyClick(useUcs2, Qt::Key_Return);
+            textsAfterEnter = gateway.console.notifier.texts;
+            QTest::mouseClick(useUcs2, Qt::LeftButton);
+            encodingAfterClick = ControlLabelled<QComboBox>(dialog, QStringLiteral("encoding :"))->currentText();
+            counterAfterClick = LengthCounter(dialog);
+            hintAfterClick = NeedUcs2Hint(dialog);
+            switchHidden = !useUcs2->isVisible();
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+
+        QCOMPARE(textsAfterEnter, QStringList{QStringLiteral("Please use UCS-2!")});
+        QCOMPARE(encodingAfterClick, QStringLiteral("UCS2"));
+        QCOMPARE(counterAfterClick, QStringLiteral("4 characters \u00B7 1 SMS \u00B7 UCS2"));
+        QCOMPARE(hintAfterClick, QString());
+        QVERIFY(switchHidden);
+        QVERIFY(!open);
+        QCOMPARE(QString::fromStdString(gateway.SentBody()),
+                 QStringLiteral("{\"event\":\"txsms\",\"userid\":\"0\",\"num\":\"10086\",\"port\":\"1\","
+                                "\"encoding\":\"8\",\"smsinfo\":\"caf\u00E9\"}"));
     }
 
     void typingStopsAtTheLimitButAPrefillDoesNot() {

@@ -1,5 +1,8 @@
 #include "port_list_model.h"
 
+#include "device/port_state.h"
+#include "lists/list_roles.h"
+
 int PortListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(states_.size());
 }
@@ -8,8 +11,24 @@ int PortListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+namespace {
+
+// Ports that cannot be chosen stand out, and so do ports not heard of yet.
+QVariant ToneOfState(const QString& state) {
+    if (state == PortStateText(kUnusablePortState)) return int(RowTone::Alarm);
+    if (state == PortStateText(kNeedPinPortState) || state == PortStateText(kNeedPukPortState)) {
+        return int(RowTone::Warning);
+    }
+    if (state == PortListModel::kUnknownState) return int(RowTone::Muted);
+    return {};
+}
+
+}  // namespace
+
 QVariant PortListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= states_.size() || role != Qt::DisplayRole) return {};
+    if (!index.isValid() || index.row() >= states_.size()) return {};
+    if (role == kToneRole && index.column() == StateColumn) return ToneOfState(states_[index.row()]);
+    if (role != Qt::DisplayRole) return {};
     return index.column() == PortColumn ? QVariant(QString::number(index.row() + 1))
                                         : QVariant(states_[index.row()]);
 }

@@ -3,7 +3,7 @@
 bool PortStatus::Usable(int port) const {
     if (port < 1 || port > kMaxPorts) return false;
     const std::uint16_t state = portState[size_t(port - 1)];
-    return state != 11 && state != 14 && state != 15;
+    return state != kUnusablePortState && state != kNeedPinPortState && state != kNeedPukPortState;
 }
 
 bool PortStatus::Offered(int port) const { return port <= portCount && Usable(port); }

@@ -6,6 +6,8 @@
 
 inline constexpr int kMaxPorts = 32;
 inline constexpr std::uint16_t kUnusablePortState = 11;
+inline constexpr std::uint16_t kNeedPinPortState = 14;
+inline constexpr std::uint16_t kNeedPukPortState = 15;
 
 // What the last good port-status reply said. Every port counts as unusable
 // until a reply says otherwise.

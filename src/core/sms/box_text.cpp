@@ -2,9 +2,7 @@
 
 #include <array>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/unit_scan.h"
 
 namespace {
 constexpr char16_t kEscapedLineBreak = u'\x7F';
@@ -105,22 +103,4 @@ QStringView TakeField(QStringView& rest, char16_t separator) {
     return field;
 }
 
-bool HoldsAnyOf(QStringView text, char16_t a, char16_t b, char16_t c) {
-    const char16_t* units = text.utf16();
-    const char16_t* const end = units + text.size();
-#if defined(__SSE2__)
-    const __m128i wantedA = _mm_set1_epi16(short(a));
-    const __m128i wantedB = _mm_set1_epi16(short(b));
-    const __m128i wantedC = _mm_set1_epi16(short(c));
-    for (; end - units >= 8; units += 8) {
-        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(eight, wantedA), _mm_cmpeq_epi16(eight, wantedB)),
-                                           _mm_cmpeq_epi16(eight, wantedC));
-        if (_mm_movemask_epi8(found) != 0) return true;
-    }
-#endif
-    for (; units < end; ++units) {
-        if (*units == a || *units == b || *units == c) return true;
-    }
-    return false;
-}
+bool HoldsAnyOf(QStringView text, char16_t a, char16_t b, char16_t c) { return IndexOfAnyOf(text, a, b, c) >= 0; }

@@ -6,6 +6,7 @@
 #include "on_the_spot.h"
 #include "session.h"
 #include "session_files.h"
+#include "lists/list_roles.h"
 #include "sms/box_file.h"
 #include "sms/box_text.h"
 #include "sms/result_records.h"
@@ -15,8 +16,12 @@
 
 namespace {
 
-constexpr const char16_t* kColumnCaptions[SendResultBox::ColumnCount] = {
-    u"num", u"taskid", u"phonenum", u"port", u"message body", u"time", u"state"};
+constexpr ListColumn kColumns[] = {{SendResultBox::TaskIdColumn, u"taskid", u"taskid"},
+                                   {SendResultBox::PhoneNumColumn, u"phonenum", u"phonenum"},
+                                   {SendResultBox::PortColumn, u"port", u"port"},
+                                   {SendResultBox::TimeColumn, u"time", u"time"},
+                                   {SendResultBox::StateColumn, u"state", u"state"},
+                                   {SendResultBox::MessageColumn, u"message body", u"message"}};
 constexpr char16_t kSucceededState[] = u"succeed";
 constexpr char16_t kFailedState[] = u"failed";
 constexpr int kDeliveredCode = 3;
@@ -58,8 +63,10 @@ int SendResultBox::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SendResultBox::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole) return {};
+    if (!index.isValid() || index.row() >= rowCount()) return {};
     const SendResultRow& row = At(index.row());
+    if (role == kToneRole) return row.state == kFailedState ? QVariant(int(RowTone::Alarm)) : QVariant();
+    if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
         case NumColumn: return NumText(index.row());
         case TaskIdColumn: return row.taskId;
@@ -77,7 +84,14 @@ QVariant SendResultBox::headerData(int section, Qt::Orientation orientation, int
         section >= ColumnCount) {
         return {};
     }
-    return Text(kColumnCaptions[section]);
+    return PrintedColumns().CaptionOf(section);
+}
+
+ListColumns SendResultBox::PrintedColumns() { return {kColumns, JsonNum::Omitted}; }
+
+bool SendResultBox::RowHolds(int row, const CaselessNeedle& needle) const {
+    const SendResultRow& r = At(row);
+    return AnyHolds({r.phoneNum, r.port, r.message, r.state}, needle);
 }
 
 QString SendResultBox::FilePath() const {

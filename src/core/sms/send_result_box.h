@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "lists/list_facets.h"
 #include "sms/newest_on_top_model.h"
 
 class Session;
@@ -23,7 +24,7 @@ struct SendResultRow {
 // The send-result list as a model over our own rows ("num" as the file gave
 // it after a load, else the row's position), kept in sendsms.txt in the
 // session's working directory.
-class SendResultBox : public NewestOnTopModel<SendResultRow> {
+class SendResultBox : public NewestOnTopModel<SendResultRow>, public ListFacets {
     Q_OBJECT
 
 public:
@@ -35,6 +36,11 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    static ListColumns PrintedColumns();
+    ListColumns Columns() const override { return PrintedColumns(); }
+    // The number, the port, the message or the state.
+    bool RowHolds(int row, const CaselessNeedle& needle) const override;
 
     // Row 0 is the top row.
     const SendResultRow& Row(int row) const { return At(row); }

@@ -28,8 +28,14 @@ const SmsBoxKind kSentSmsBox{kSentBoxFileName, kSentBeginTimeFileName,
 
 namespace {
 
-constexpr const char16_t* kColumnCaptions[] = {u"num",          u"phonenum", u"port",
-                                               u"message body", u"time",     u"from"};
+// The sent box's columns; the received box has no "from".
+constexpr ListColumn kSentBoxColumns[] = {{SmsBox::PhoneNumColumn, u"phonenum", u"phonenum"},
+                                          {SmsBox::PortColumn, u"port", u"port"},
+                                          {SmsBox::TimeColumn, u"time", u"time"},
+                                          {SmsBox::ChannelColumn, u"from", u"from"},
+                                          {SmsBox::BodyColumn, u"message body", u"message"}};
+constexpr ListColumn kReceivedBoxColumns[] = {kSentBoxColumns[0], kSentBoxColumns[1], kSentBoxColumns[2],
+                                              kSentBoxColumns[4]};
 constexpr char16_t kSelectionTemplate[] = u"Recv SMS from %s \r\nPort: %s   %s   \r\n%s";
 constexpr char16_t kFieldBar = u'|';
 constexpr char16_t kRecordColon = u':';
@@ -126,15 +132,33 @@ QVariant SmsBox::data(const QModelIndex& index, int role) const {
         return row.checked ? Qt::Checked : Qt::Unchecked;
     }
     if (role != Qt::DisplayRole) return {};
-    switch (index.column()) {
-        case NumColumn: return NumText(index.row());
-        case PhoneNumColumn: return row.PhoneNum();
-        case PortColumn: return row.Port();
-        case BodyColumn: return row.Body();
-        case TimeColumn: return row.Time();
-        case ChannelColumn: return row.Channel();
-        default: return {};
+    if (index.column() == NumColumn) return NumText(index.row());
+    QString room;
+    return row.Text(FieldOf(index.column()), room).toString();
+}
+
+ListColumns SmsBox::ColumnsOf(const SmsBoxKind& kind) {
+    if (kind.hasChannel) return {kSentBoxColumns, JsonNum::Included};
+    return {kReceivedBoxColumns, JsonNum::Included};
+}
+
+SmsBoxLine::Field SmsBox::FieldOf(int column) {
+    switch (column) {
+        case PhoneNumColumn: return SmsBoxLine::PhoneNumField;
+        case PortColumn: return SmsBoxLine::PortField;
+        case BodyColumn: return SmsBoxLine::BodyField;
+        case TimeColumn: return SmsBoxLine::TimeField;
+        default: return SmsBoxLine::ChannelField;
     }
+}
+
+QString SmsBox::SearchForm(const QString& text) const { return EscapeForFile(text); }
+
+bool SmsBox::RowHolds(int row, const CaselessNeedle& needle) const {
+    const SmsBoxLine& line = At(row);
+    return AnyHolds({line.Escaped(SmsBoxLine::PhoneNumField), line.Escaped(SmsBoxLine::PortField),
+                     line.Escaped(SmsBoxLine::BodyField)},
+                    needle);
 }
 
 bool SmsBox::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -154,7 +178,7 @@ QVariant SmsBox::headerData(int section, Qt::Orientation orientation, int role) 
         section >= columnCount()) {
         return {};
     }
-    return Text(kColumnCaptions[section]);
+    return Columns().CaptionOf(section);
 }
 
 SmsBoxRow SmsBox::Row(int row) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/requests.h"
+#include "lists/list_facets.h"
 #include "sms/newest_on_top_model.h"
 #include "sms/recent_records.h"
 #include "sms/sms_box_line.h"
@@ -48,7 +49,7 @@ struct SmsBoxRow {
 // row's check box.
 //
 // The operations assume the operator is connected; the pages check that first.
-class SmsBox : public NewestOnTopModel<SmsBoxLine> {
+class SmsBox : public NewestOnTopModel<SmsBoxLine>, public ListFacets {
     Q_OBJECT
 
 public:
@@ -57,6 +58,18 @@ public:
     SmsBox(Session& session, const SmsBoxKind& kind, QObject* parent = nullptr);
 
     const SmsBoxKind& Kind() const { return kind_; }
+    // The columns of a box of `kind` as printed and exported.
+    static ListColumns ColumnsOf(const SmsBoxKind& kind);
+    // The field of a line that column `column` shows.
+    static SmsBoxLine::Field FieldOf(int column);
+
+    ListColumns Columns() const override { return ColumnsOf(kind_); }
+    // The fields are searched as the file has them; escaping swaps units
+    // one for one, so the filter text is escaped too.
+    QString SearchForm(const QString& text) const override;
+    // The number, the port or the message.
+    bool RowHolds(int row, const CaselessNeedle& needle) const override;
+    bool RowTicked(int row) const override { return At(row).checked; }
 
     // Five columns, six with the channel.
     int columnCount(const QModelIndex& parent = {}) const override;

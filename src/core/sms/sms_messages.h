@@ -63,3 +63,11 @@ inline constexpr char16_t kBadEndTimeMessage[] =
     u"Something wrong with the endtime, should like \"20121225170000\"!";
 inline constexpr char16_t kNoMatchSmsMessage[] = u"No Match SMS";
 inline constexpr char16_t kDeleteSmsSucceedMessage[] = u"Delete SMS Succeed!";
+
+// The compose dialog's length counter and its hint when GSM-7bit cannot carry the text.
+inline constexpr char16_t kSmsLengthText[] = u"%1 %2 \u00B7 %3 SMS \u00B7 %4";
+inline constexpr char16_t kCharacterWord[] = u"character";
+inline constexpr char16_t kCharactersWord[] = u"characters";
+inline constexpr char16_t kNeedUcs2Text[] = u"%1 need UCS2";
+inline constexpr char16_t kNeedsUcs2Text[] = u"%1 needs UCS2";
+inline constexpr char16_t kMoreCharactersMark[] = u", \u2026";

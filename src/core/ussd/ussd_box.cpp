@@ -21,8 +21,12 @@
 
 namespace {
 
-constexpr const char16_t* kColumnCaptions[] = {u"num",       u"port",  u"time",
-                                               u"send body", u"state", u"recv body"};
+constexpr ListColumn kColumns[] = {{UssdBox::NumColumn, u"num", u"num"},
+                                   {UssdBox::PortColumn, u"port", u"port"},
+                                   {UssdBox::TimeColumn, u"time", u"time"},
+                                   {UssdBox::SendBodyColumn, u"send body", u"sendbody"},
+                                   {UssdBox::StateColumn, u"state", u"state"},
+                                   {UssdBox::RecvBodyColumn, u"recv body", u"recvbody"}};
 constexpr char16_t kSelectionTemplate[] = u"Sendbody: %s \r\nRecvbody: %s  ";
 constexpr char16_t kBeginTimeFileTemplate[] = u"Config_Ussd_%d.txt";
 constexpr char16_t kFieldBar = u'|';
@@ -116,7 +120,14 @@ QVariant UssdBox::headerData(int section, Qt::Orientation orientation, int role)
         section >= columnCount()) {
         return {};
     }
-    return Text(kColumnCaptions[section]);
+    return PrintedColumns().CaptionOf(section);
+}
+
+ListColumns UssdBox::PrintedColumns() { return {kColumns, JsonNum::Omitted}; }
+
+bool UssdBox::RowHolds(int row, const CaselessNeedle& needle) const {
+    const UssdRecord& r = rows_[size_t(row)];
+    return AnyHolds({r.port, r.sendBody, r.recvBody, r.state}, needle);
 }
 
 void UssdBox::SetChecked(int row, bool checked) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "lists/list_facets.h"
 #include "sms/recent_records.h"
 
 class Session;
@@ -31,7 +32,7 @@ struct UssdRecord {
 // "Config_Ussd_n.txt" in the session's working directory.
 //
 // The operations assume the operator is connected; the page checks that first.
-class UssdBox : public QAbstractTableModel {
+class UssdBox : public QAbstractTableModel, public ListFacets {
     Q_OBJECT
 
 public:
@@ -51,6 +52,13 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Column 0, the record's number, is printed as "num" too.
+    static ListColumns PrintedColumns();
+    ListColumns Columns() const override { return PrintedColumns(); }
+    // The port, either text or the state.
+    bool RowHolds(int row, const CaselessNeedle& needle) const override;
+    bool RowTicked(int row) const override { return rows_[size_t(row)].checked; }
 
     const UssdRecord& Row(int row) const { return rows_[size_t(row)]; }
     void SetChecked(int row, bool checked);

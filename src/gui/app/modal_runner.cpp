@@ -26,6 +26,23 @@ QString ModalRunner::OpenFileName(QWidget* parent, const QString& caption, const
     return dialog.selectedFiles().value(0);
 }
 
+namespace {
+// "csv" of "CSV (*.csv)".
+QString SuffixOf(const QString& nameFilter) { return nameFilter.section(u'.', -1).chopped(1); }
+}  // namespace
+
+QString ModalRunner::SaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                  const QString& filters) {
+    if (nextFileName) return *std::exchange(nextFileName, std::nullopt);
+    QFileDialog dialog(parent, caption, directory, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(SuffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(filter)); });
+    if (Run(dialog) != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
 void ModalRunner::SetDialogHandler(DialogHandler handler) {
     dialogHandler = std::move(handler);
 }

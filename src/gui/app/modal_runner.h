@@ -17,9 +17,15 @@ public:
     static int Run(QDialog& dialog);
     // The file the operator chose in a file-open dialog, or an empty text.
     static QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter);
+    // The file the operator chose in a file-save dialog that starts in
+    // `directory`, or an empty text. `filters` are "CSV (*.csv)" and the like,
+    // separated by ";;": a name typed without a suffix gets the chosen one's.
+    static QString SaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                const QString& filters);
 
     // Test seams. An empty handler brings back the real modal loop.
     static void SetDialogHandler(DialogHandler handler);
-    // Answers the next OpenFileName with `fileName` without showing a dialog.
+    // Answers the next OpenFileName or SaveFileName with `fileName` without
+    // showing a dialog.
     static void SetNextFileName(const QString& fileName);
 };

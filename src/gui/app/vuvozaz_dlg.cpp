@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "about_dlg.h"
 #include "app_icon.h"
@@ -18,8 +19,11 @@
 #include "label_for.h"
 #include "modal_runner.h"
 #include "session.h"
+#include "device/port_state.h"
 #include "diag/spc_test.h"
+#include "sms/column_fit.h"
 #include "sms/delete_sms_dlg.h"
+#include "sms/message_list.h"
 #include "sms/recv_sms_rx.h"
 #include "sms/recv_sms_tx.h"
 #include "sms/send_sms.h"
@@ -39,24 +43,21 @@ void RunWhenConnected(Session& session, QWidget* parent) {
     ModalRunner::Run(dialog);
 }
 
-constexpr int kPortColumnWidth = 40;
-constexpr int kStateColumnWidth = 70;
+// The widest of the port state texts: the state column has room for each,
+// so that the list keeps one width while the states change.
+int WidestStateWidth(const QTableView& view) {
+    int widest = view.horizontalHeader()->sectionSizeHint(PortListModel::StateColumn);
+    for (int code = 0; code <= kNeedPukPortState; ++code)
+        widest = std::max(widest, RoomWidth(view, {PortListModel::StateColumn, PortStateText(code)}));
+    return widest;
+}
 
 QTableView* MakePortList(PortListModel& model) {
-    auto* view = new QTableView;
-    view->setModel(&model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    // Rows as tight as the text, so that 32 ports fit in a normal window.
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    view->setColumnWidth(PortListModel::PortColumn, kPortColumnWidth);
-    view->setColumnWidth(PortListModel::StateColumn, kStateColumnWidth);
+    QTableView* view = MakeMessageList(model);
+    FitColumnsToRows(*view, model, {{PortListModel::PortColumn, QString::number(kMaxPorts)}});
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setFixedWidth(kPortColumnWidth + kStateColumnWidth + 2 * view->frameWidth() +
-                        view->verticalScrollBar()->sizeHint().width());
+    view->setFixedWidth(view->columnWidth(PortListModel::PortColumn) + WidestStateWidth(*view) +
+                        2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width());
     return view;
 }
 }  // namespace

@@ -1,12 +1,13 @@
 #include "message_list.h"
 
+#include <QAbstractProxyModel>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <algorithm>
 
+#include "message_cell_delegate.h"
 #include "window_texts.h"
 
 namespace {
@@ -28,27 +29,41 @@ private:
 };
 }  // namespace
 
-QTableView* MakeMessageList(QAbstractItemModel& model, std::span<const int> columnWidths) {
+QTableView* MakeMessageList(QAbstractItemModel& model) {
     auto* view = new QTableView;
     view->setModel(&model);
+    view->setItemDelegate(new MessageCellDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab go on to the next control, as from any other.
+    view->setTabKeyNavigation(false);
     view->setWordWrap(false);
     view->verticalHeader()->hide();
     // One fixed height for every row keeps long lists cheap to lay out.
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int columns = std::min(model.columnCount(), int(columnWidths.size()));
-    for (int column = 0; column < columns; ++column)
-        view->setColumnWidth(column, columnWidths[size_t(column)]);
+    view->horizontalHeader()->setStretchLastSection(true);
     return view;
+}
+
+int SelectedLine(const QTableView& list) {
+    const QModelIndexList rows = list.selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 int SelectedRow(const QTableView& list) {
     const QModelIndexList rows = list.selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    if (rows.isEmpty()) return -1;
+    const auto* filter = qobject_cast<const QAbstractProxyModel*>(list.model());
+    return filter ? filter->mapToSource(rows.first()).row() : rows.first().row();
+}
+
+void SelectLine(QTableView& list, int line) {
+    if (line < 0 || line >= list.model()->rowCount()) return;
+    list.selectionModel()->select(list.model()->index(line, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ShowSelectionOnClick(QTableView& list, const std::function<void()>& show) {

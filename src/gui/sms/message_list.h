@@ -2,15 +2,19 @@
 
 #include <QTableView>
 #include <functional>
-#include <span>
 
-// The message list of the send-result page and the SMS boxes: whole rows
-// selected one at a time, nothing edited in place, one fixed row height.
-// `columnWidths` are in pixels, from column 0.
-QTableView* MakeMessageList(QAbstractItemModel& model, std::span<const int> columnWidths);
+// The message list of the pages and the port list: whole rows selected one
+// at a time, nothing edited in place, one fixed row height, a cell of several
+// lines shown by its first line, tones in colour, the whole text of a cut
+// cell as its tooltip, and Tab leaving the list.
+QTableView* MakeMessageList(QAbstractItemModel& model);
 
-// The selected row, or -1.
+// The selected row as the list shows it, or -1.
+int SelectedLine(const QTableView& list);
+// The selected row in the model under the list (through its filter), or -1.
 int SelectedRow(const QTableView& list);
+// Selects the row the list shows at `line`, if there is one.
+void SelectLine(QTableView& list, int line);
 
 // Shows "Loading…" over the list until the returned function runs.
 std::function<void()> ShowLoading(QTableView& list);

@@ -3,13 +3,12 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/label_for.h"
 #include "window_texts.h"
 
-QPlainTextEdit* LayOutMessagePage(QWidget& page, QTableView* list,
+QPlainTextEdit* LayOutMessagePage(QWidget& page, QWidget* list,
                                   std::initializer_list<PageButton> buttons) {
     auto* selection = new QPlainTextEdit;
     selection->setReadOnly(true);

@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 class QPlainTextEdit;
-class QTableView;
 class QWidget;
 
 struct PageButton {
@@ -13,8 +12,8 @@ struct PageButton {
     std::function<void()> onClick;
 };
 
-// Lays out a message page: the list on top, the selection box under its label
+// Lays out a message page: the list (with whatever goes with it) on top, the selection box under its label
 // "The message you selected :", the buttons in a row below, to the right.
 // Returns the selection box, which the operator can read but not edit.
-QPlainTextEdit* LayOutMessagePage(QWidget& page, QTableView* list,
+QPlainTextEdit* LayOutMessagePage(QWidget& page, QWidget* list,
                                   std::initializer_list<PageButton> buttons);

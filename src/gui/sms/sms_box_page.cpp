@@ -2,10 +2,10 @@
 
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <array>
 
 #include "compose_prefilled.h"
 #include "app/connection_check.h"
+#include "filtered_message_list.h"
 #include "message_list.h"
 #include "message_page_layout.h"
 #include "session.h"
@@ -13,29 +13,27 @@
 #include "sms/sms_messages.h"
 #include "window_texts.h"
 
-namespace {
-// num, phonenum, port, message body, time and, on the sent box, from.
-constexpr std::array<int, 6> kColumnWidths{40, 80, 40, 450, 140, 80};
-}  // namespace
-
 SmsBoxPage::SmsBoxPage(Session& session, const SmsBoxKind& kind, QWidget* parent)
     : QWidget(parent),
       session_(session),
       box_(new SmsBox(session, kind, this)),
-      list_(MakeMessageList(*box_, kColumnWidths)),
-      selection_(LayOutMessagePage(*this, list_,
+      list_(new FilteredMessageList(*box_, *box_,
+                                    {{SmsBox::NumColumn, Text(kSixDigits), true},
+                                     {SmsBox::PhoneNumColumn, Text(kLongestPhoneNumber)}},
+                                    session, *this)),
+      selection_(LayOutMessagePage(*this, list_->Block(),
                                    {{kEmptyButton, [this] { OnEmpty(); }},
                                     {kBoxDeleteButton, [this] { OnDelete(); }},
                                     {kBoxForwardButton, [this] { OnForward(); }},
                                     {kBoxReplyButton, [this] { OnReply(); }},
                                     {kBoxRecvButton, [this] { OnRecv(); }}})),
       wait_(*this) {
-    ShowSelectionOnClick(*list_, [this] { ShowSelected(); });
+    ShowSelectionOnClick(*list_->View(), [this] { ShowSelected(); });
 }
 
 void SmsBoxPage::Initialise() {
     // The buttons need the rows, so they wait for them.
-    box_->LoadBox([this, endWait = wait_.Begin(), endLoading = ShowLoading(*list_)](bool read) {
+    box_->LoadBox([this, endWait = wait_.Begin(), endLoading = ShowLoading(*list_->View())](bool read) {
         endLoading();
         endWait();
         if (!read) session_.Notify().Notify(Text(kInitRecvSmsFailedMessage));
@@ -54,19 +52,19 @@ void SmsBoxPage::OnDelete() {
         endWait();
         // A delete that went through rebuilt the list, which leaves nothing
         // selected; one that failed left the list, and the row shown, as they were.
-        if (SelectedRow(*list_) < 0) selection_->clear();
+        if (SelectedRow(*list_->View()) < 0) selection_->clear();
     });
 }
 
 void SmsBoxPage::OnForward() {
     if (!RequireConnected(session_)) return;
-    const int row = SelectedRow(*list_);
+    const int row = SelectedRow(*list_->View());
     ComposeForward(session_, this, row < 0 ? QString() : box_->Row(row).body);
 }
 
 void SmsBoxPage::OnReply() {
     if (!RequireConnected(session_)) return;
-    const int row = SelectedRow(*list_);
+    const int row = SelectedRow(*list_->View());
     ComposeReply(session_, this, row < 0 ? QString() : box_->Row(row).phoneNum);
 }
 
@@ -76,5 +74,5 @@ void SmsBoxPage::OnRecv() {
 }
 
 void SmsBoxPage::ShowSelected() {
-    selection_->setPlainText(box_->SelectionText(SelectedRow(*list_)));
+    selection_->setPlainText(box_->SelectionText(SelectedRow(*list_->View())));
 }

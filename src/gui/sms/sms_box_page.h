@@ -4,8 +4,8 @@
 
 #include "app/waiting_buttons.h"
 
+class FilteredMessageList;
 class QPlainTextEdit;
-class QTableView;
 class Session;
 class SmsBox;
 struct SmsBoxKind;
@@ -32,7 +32,7 @@ private:
 
     Session& session_;
     SmsBox* box_;
-    QTableView* list_;
+    FilteredMessageList* list_;
     QPlainTextEdit* selection_;
     WaitingButtons wait_;
 };

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,9 +17,13 @@
 #include "session.h"
 #include "sms/compose_sms.h"
 #include "sms/phone_number_import.h"
+#include "sms/sms_length.h"
 #include "window_texts.h"
 
 namespace {
+// The combo's items: index 0 and 1, in the order the encoding codes 0 and 8 follow.
+constexpr int kUcs2Index = 1;
+
 QPushButton* MakeButton(const char16_t* caption) {
     return new QPushButton(Text(caption));
 }
@@ -31,8 +36,10 @@ ToSendSMS::ToSendSMS(Session& session, QWidget* parent)
       numbers_(new LimitedTextEdit(kNumbersMaxLength)),
       autoPorts_(new QCheckBox(Text(kAutoPortsBox))),
       encoding_(new QComboBox),
-      message_(new LimitedTextEdit(kMessageMaxLength)) {
-    // Index 0 and 1, in the order the encoding codes 0 and 8 follow.
+      message_(new LimitedTextEdit(kMessageMaxLength)),
+      length_(new QLabel),
+      needUcs2_(new QLabel),
+      useUcs2_(MakeButton(kUseUcs2Button)) {
     encoding_->addItems({Text(kGsm7BitItem), Text(kUcs2Item)});
     encoding_->setCurrentIndex(0);
 
@@ -49,6 +56,14 @@ ToSendSMS::ToSendSMS(Session& session, QWidget* parent)
     optionsRow->addWidget(encoding_);
     optionsRow->addStretch();
 
+    // Enter keeps sending: the switch never becomes the default button.
+    useUcs2_->setAutoDefault(false);
+    auto* lengthRow = new QHBoxLayout;
+    lengthRow->addWidget(length_);
+    lengthRow->addStretch();
+    lengthRow->addWidget(needUcs2_);
+    lengthRow->addWidget(useUcs2_);
+
     auto* ok = MakeButton(kOkButton);
     ok->setDefault(true);
     auto* cancel = MakeButton(kCancelButton);
@@ -58,12 +73,17 @@ ToSendSMS::ToSendSMS(Session& session, QWidget* parent)
     layout->addLayout(optionsRow);
     layout->addWidget(MakePortBoxes());
     layout->addWidget(message_, 1);
+    layout->addLayout(lengthRow);
     layout->addLayout(CenteredButtonRow({ok, cancel}));
 
     connect(import, &QPushButton::clicked, this, &ToSendSMS::OnImport);
     connect(autoPorts_, &QCheckBox::toggled, this, &ToSendSMS::OnAutoPorts);
     connect(ok, &QPushButton::clicked, this, &ToSendSMS::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(message_, &QPlainTextEdit::textChanged, this, &ToSendSMS::ShowLength);
+    connect(encoding_, &QComboBox::currentIndexChanged, this, &ToSendSMS::ShowLength);
+    connect(useUcs2_, &QPushButton::clicked, this, &ToSendSMS::OnUseUcs2);
+    ShowLength();
     resize(560, 480);
 }
 
@@ -101,13 +121,34 @@ void ToSendSMS::OnImport() {
     if (imported.numbers) SetNumbersText(*imported.numbers);
 }
 
+void ToSendSMS::OnUseUcs2() {
+    encoding_->setCurrentIndex(kUcs2Index);
+    // The switch hides itself; the operator goes on typing.
+    message_->setFocus();
+}
+
+void ToSendSMS::ShowLength() {
+    const SmsEncoding encoding = Encoding();
+    const QString message = MessageText();
+    length_->setText(SmsLengthText(CountSms(message, encoding), encoding));
+    const QString needUcs2 =
+        encoding == SmsEncoding::Gsm7Bit ? NeedUcs2Text(CharactersNeedingUcs2(message)) : QString();
+    needUcs2_->setText(needUcs2);
+    needUcs2_->setVisible(!needUcs2.isEmpty());
+    useUcs2_->setVisible(!needUcs2.isEmpty());
+}
+
+SmsEncoding ToSendSMS::Encoding() const {
+    return encoding_->currentIndex() == kUcs2Index ? SmsEncoding::Ucs2 : SmsEncoding::Gsm7Bit;
+}
+
 ComposedSms ToSendSMS::Composed() const {
     ComposedSms sms;
     sms.numbersText = NumbersText();
     sms.messageText = MessageText();
     sms.autoPorts = autoPorts_->isChecked();
     sms.portChecked = TickedPorts(portBoxes_);
-    sms.encoding = encoding_->currentIndex() == 1 ? SmsEncoding::Ucs2 : SmsEncoding::Gsm7Bit;
+    sms.encoding = Encoding();
     return sms;
 }
 

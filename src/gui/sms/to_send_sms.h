@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+#include "api/requests.h"
 #include "app/waiting_dialog.h"
 #include "device/port_state.h"
 
@@ -10,12 +11,15 @@ class LimitedTextEdit;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
+class QPushButton;
 class Session;
 struct ComposedSms;
 
 // The compose-SMS dialog: up to 50 numbers, the ports (or "auto ports"), the
-// encoding and the message. OK sends and closes once the gateway took the
-// task; any refusal keeps the dialog open with everything as entered.
+// encoding and the message, with the message's length in characters and SMS
+// under it. OK sends and closes once the gateway took the task; any refusal
+// keeps the dialog open with everything as entered.
 class ToSendSMS : public WaitingDialog {
     Q_OBJECT
 
@@ -37,6 +41,10 @@ private:
     void OnAutoPorts(bool on);
     void OnImport();
     void OnOk();
+    void OnUseUcs2();
+    // The counter, and what GSM-7bit cannot carry with the switch to UCS2.
+    void ShowLength();
+    SmsEncoding Encoding() const;
     ComposedSms Composed() const;
 
     Session& session_;
@@ -47,4 +55,7 @@ private:
     QComboBox* encoding_;
     std::array<QCheckBox*, kMaxPorts> portBoxes_{};
     LimitedTextEdit* message_;
+    QLabel* length_;
+    QLabel* needUcs2_;
+    QPushButton* useUcs2_;
 };

@@ -4,29 +4,24 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <array>
 
 #include "app/connection_check.h"
 #include "app/label_for.h"
 #include "session.h"
+#include "sms/filtered_message_list.h"
 #include "sms/message_list.h"
 #include "sms/message_page_layout.h"
 #include "ussd/ussd_box.h"
 #include "ussd/ussd_exchange.h"
 #include "window_texts.h"
 
-namespace {
-// num, port, time, send body, state, recv body.
-constexpr std::array<int, 6> kColumnWidths{80, 80, 200, 140, 80, 450};
-}  // namespace
-
 RecvUssd::RecvUssd(Session& session, QWidget* parent)
     : QWidget(parent),
       session_(session),
       box_(new UssdBox(session, UssdBox::kStartPort, this)),
-      list_(MakeMessageList(*box_, kColumnWidths)),
+      list_(new FilteredMessageList(*box_, *box_, {{UssdBox::NumColumn, Text(kSixDigits), true}}, session, *this)),
       port_(new QComboBox),
-      selection_(LayOutMessagePage(*this, list_,
+      selection_(LayOutMessagePage(*this, list_->Block(),
                                    {{kDeleteButton, [this] { OnDelete(); }},
                                     {kBoxRecvButton, [this] { OnRecv(); }}})),
       wait_(*this) {
@@ -38,7 +33,7 @@ RecvUssd::RecvUssd(Session& session, QWidget* parent)
     // The operator's choice, also of the port already shown: after a
     // reconnect the selector shows port 1 while the box may be on another.
     connect(port_, &QComboBox::activated, this, &RecvUssd::ChangePort);
-    ShowSelectionOnClick(*list_, [this] { ShowSelected(); });
+    ShowSelectionOnClick(*list_->View(), [this] { ShowSelected(); });
 }
 
 RecvUssd::~RecvUssd() { box_->ResetStartPortBeginTime(); }
@@ -79,5 +74,5 @@ std::function<void()> RecvUssd::BeginWait() {
 }
 
 void RecvUssd::ShowSelected() {
-    selection_->setPlainText(box_->SelectionText(SelectedRow(*list_)));
+    selection_->setPlainText(box_->SelectionText(SelectedRow(*list_->View())));
 }

@@ -5,9 +5,9 @@
 
 #include "app/waiting_buttons.h"
 
+class FilteredMessageList;
 class QComboBox;
 class QPlainTextEdit;
-class QTableView;
 class Session;
 class UssdBox;
 
@@ -38,7 +38,7 @@ private:
 
     Session& session_;
     UssdBox* box_;
-    QTableView* list_;
+    FilteredMessageList* list_;
     QComboBox* port_;
     QPlainTextEdit* selection_;
     WaitingButtons wait_;
