@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -7,6 +8,7 @@
 #include "fixed_clock.h"
 #include "recording_notifier.h"
 #include "run_log_bytes.h"
+#include "lists/list_roles.h"
 #include "scripted_server.h"
 #include "session.h"
 #include "temp_work_dir.h"
@@ -39,6 +41,7 @@ struct Console : TestConsole {
     }
 
     mutable DeviceConnection connection{session};
+    QAbstractItemModelTester portListTester{&connection.PortList()};
 };
 
 QByteArray LogOf(const QString& text) { return RunLogBytesAtFixedTime({text}); }
@@ -61,6 +64,9 @@ private Q_SLOTS:
 
         QCOMPARE(console.notifier.texts, QStringList{QStringLiteral("Succeed to connect the device!")});
         QCOMPARE(console.Rows(), (QStringList{"1 idle", "2 idle", "3 ringing", "4 Need PIN"}));
+        const PortListModel& list = console.connection.PortList();
+        QVERIFY(!list.index(0, PortListModel::StateColumn).data(kToneRole).isValid());
+        QCOMPARE(list.index(3, PortListModel::StateColumn).data(kToneRole).toInt(), int(RowTone::Warning));
         const PortStatus& ports = console.session.Ports();
         QVERIFY(ports.connected);
         QCOMPARE(int(ports.portCount), 4);

@@ -131,6 +131,8 @@ private Q_SLOTS:
         server.QueueBody("{\"result\":\"ok\",\"content\":\"x;20240501120100:2:777:hello again|E;"
                          "20240501120200:4:888:other|E;\"}");
         FilteredBox list(server.Address());
+        // The tester takes column 0 to belong to the row; here it belongs to
+        // the position, which new rows on top move.
         list.boxTester.reset();
         QItemSelectionModel selection(&list.shown);
         const auto selectedNumber = [&selection] {
@@ -203,6 +205,7 @@ private Q_SLOTS:
                       ListBytes(QStringLiteral("0|5|10086|2|2024-05-01 12:00:00|succeed|hi\n"
                                                "1|5|10010|2|2024-05-01 12:00:00|failed|hi\n")));
         SendResultBox results(console.session);
+        QAbstractItemModelTester resultsTester(&results);
         QVERIFY(results.LoadBox());
         FilteredList shown(results, results);
         QAbstractItemModelTester tester(&shown);
