@@ -12,6 +12,7 @@
 #include "status_command.h"
 #include "ussd_box_command.h"
 #include "ussd_command.h"
+#include "watch_command.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void PrintUsage() {
     QStringList commands;
     for (const char* usage : {kRawUsage, kStatusUsage, kSendUsage, kResultsUsage, kRecvUsage,
                               kBoxUsage, kDeleteSmsUsage, kUssdUsage, kUssdBoxUsage,
-                              kDeleteUssdUsage}) {
+                              kDeleteUssdUsage, kWatchUsage}) {
         commands.append(QString::fromLatin1(usage));
     }
     PrintOut(QString::fromLatin1(kUsage) + commands.join(u'\n'));
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     if (options->command == u"delete-sms") return RunDeleteSmsCommand(*options);
     if (options->command == u"ussd") return RunUssdCommand(*options);
     if (options->command == u"delete-ussd") return RunDeleteUssdCommand(*options);
+    if (options->command == u"watch") return RunWatchCommand(*options);
 
     PrintError(QStringLiteral("unknown command %1; see vuvozaz-cli --help").arg(options->command));
     return kExitUsage;

@@ -26,6 +26,8 @@ bool ReadMessageFile(const QString& path, QString& message) {
     return true;
 }
 
+}  // namespace
+
 bool ReadWait(const QString& text, std::optional<int>& waitSeconds) {
     constexpr int kLongestWait = 86400;
     if (!IsDecimal(text) || text.size() > 5 || text.toInt() > kLongestWait) {
@@ -37,8 +39,6 @@ bool ReadWait(const QString& text, std::optional<int>& waitSeconds) {
     waitSeconds = text.toInt();
     return true;
 }
-
-}  // namespace
 
 std::optional<SendArguments> ParseSendArguments(const QStringList& args) {
     SendArguments parsed;

@@ -18,3 +18,7 @@ struct SendArguments {
 // describe one message: a missing or doubled choice, a bad port list or wait,
 // a wait with a dry run, or a message file that cannot be read.
 std::optional<SendArguments> ParseSendArguments(const QStringList& args);
+
+// Reads the SECONDS of a --wait, 0 to a day; false, after saying why on
+// standard error, for anything else.
+bool ReadWait(const QString& text, std::optional<int>& waitSeconds);

@@ -43,21 +43,6 @@ void PrintTaskId(const GlobalOptions& options, SendTaskTable& tasks) {
                           : QStringLiteral("taskid %1").arg(*taskId));
 }
 
-// Prints the rows the task added and says what is missing, if anything.
-int ReportTask(const GlobalOptions& options, const SendResultBox& box, int newRows,
-               const TaskProgress& progress, int seconds) {
-    PrintRows(options, SendResultRows(box, 0, newRows));
-    for (const QString& number : progress.failedNumbers) {
-        PrintError(QStringLiteral("no result for %1; see the run log").arg(number));
-    }
-    if (progress.waiting > 0) {
-        PrintError(QStringLiteral("%1 number(s) still without a final result after %2 s")
-                       .arg(progress.waiting)
-                       .arg(seconds));
-    }
-    return progress.waiting == 0 && progress.failedNumbers.isEmpty() ? kExitDone : kExitFailed;
-}
-
 }  // namespace
 
 int RunSendCommand(const GlobalOptions& options) {
@@ -94,12 +79,15 @@ int RunSendCommand(const GlobalOptions& options) {
         case SendOutcome::Sent: break;
     }
     if (!args->waitSeconds) {
+        // Its results are followed later, from sendtasks.txt.
+        if (!SaveWaitingTasks(session)) return kExitSentUnfollowed;
         PrintTaskId(options, session.Tasks());
         return kExitDone;
     }
-    const std::optional<int> taskId = RecordedTaskId(session.Tasks());
-    if (!taskId) return ReportTask(options, box, 0, {}, *args->waitSeconds);
+    if (!RecordedTaskId(session.Tasks())) return ReportProgress(options, box, 0, {}, *args->waitSeconds);
     const int rowsBefore = box.rowCount();
-    const TaskProgress progress = WaitForTask(session, box, *taskId, *args->waitSeconds);
-    return ReportTask(options, box, box.rowCount() - rowsBefore, progress, *args->waitSeconds);
+    const TaskProgress progress = WaitForTasks(session, box, *args->waitSeconds);
+    // What time ran out on can still be followed later.
+    if (progress.waiting > 0) SaveWaitingTasks(session);
+    return ReportProgress(options, box, box.rowCount() - rowsBefore, progress, *args->waitSeconds);
 }

@@ -109,3 +109,13 @@ inline constexpr char16_t kExportCaption[] = u"Export";
 inline constexpr char16_t kExportFilter[] = u"CSV (*.csv);;JSON (*.json)";
 // The file, and why it could not be written.
 inline constexpr char16_t kExportFailed[] = u"Could not export to %1: %2";
+
+// The received box's automatic fetch: the check box before the seconds, the
+// unread count on the page's tab, the status line after a failed fetch, and
+// the desktop notification of a new message.
+inline constexpr char16_t kAutoRecvBox[] = u"auto recv every";
+inline constexpr char16_t kSecondsUnit[] = u"s";
+inline constexpr char16_t kUnreadTab[] = u"%1 (%2)";
+inline constexpr char16_t kAutoRecvFailedNote[] = u"Automatic recv failed at %1; see the run log";
+inline constexpr char16_t kArrivalTitle[] = u"SMS from %1 on port %2";
+inline constexpr char16_t kShowAction[] = u"Show";

@@ -20,6 +20,7 @@ namespace {
 const QString kSimPath = QStringLiteral(VUVOZAZ_SIM_PATH);
 const QString kBoxFile = QString::fromUtf16(kSendResultFileName);
 const QString kRunLog = QString::fromUtf16(RunLog::kFileName);
+const QString kTaskFile = QStringLiteral("sendtasks.txt");
 const std::string kFourPortsReply =
     "{\"result\":\"ok\",\"content\":\"portnum:4;portstate:0,0,2,14;\"}";
 const std::string kTaskSevenReply = "{\"result\":\"ok\",\"content\":\"taskid:7\"}";
@@ -620,6 +621,77 @@ private Q_SLOTS:
         QCOMPARE(unreadable.out, QByteArray());
     }
 
+    // A send left to itself is followed later: its numbers wait in
+    // sendtasks.txt until `results --follow` takes their results in.
+    void followTakesTheResultsOfAnEarlierSend() {
+        SimProcess sim(kSimPath, {QStringLiteral("--ports"), QStringLiteral("4"),
+                                  QStringLiteral("--deliver-after"), QStringLiteral("1"),
+                                  QStringLiteral("--fail-rate"), QStringLiteral("0")});
+        QVERIFY2(sim.IsRunning(), qPrintable(sim.Problem()));
+        TempWorkDir dir;
+        WriteFile(dir, kBoxFile, BoxBytes({kEarlierRow}));
+        WriteFile(dir, QStringLiteral("message.txt"), kMessage);
+
+        const CliRun sent = RunCli(
+            GatewayArgs(sim.Address(), dir) +
+                QStringList{QStringLiteral("send"), QStringLiteral("--to"), kNumbers, QStringLiteral("--ports"),
+                            QStringLiteral("2,3"), QStringLiteral("--message-file"),
+                            dir.FilePath(QStringLiteral("message.txt"))},
+            InputFor(dir, sim.Password()));
+        const QStringList waiting = BoxLines(dir.ReadBytes(kTaskFile));
+        const CliRun followed =
+            RunCli(GatewayArgs(sim.Address(), dir) +
+                       QStringList{QStringLiteral("results"), QStringLiteral("--follow"), QStringLiteral("--wait"),
+                                   QStringLiteral("10")},
+                   InputFor(dir, sim.Password()));
+
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(waiting.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY2(waiting[k].startsWith(QStringLiteral("0|%1|%2|2,3|").arg(k).arg(kNumbersTopFirst[2 - k])),
+                     qPrintable(waiting[k]));
+            QVERIFY2(waiting[k].endsWith(u'|' + kMessageInFile), qPrintable(waiting[k]));
+        }
+        QCOMPARE(followed.err, QByteArray());
+        QCOMPARE(followed.exitCode, 0);
+        const QStringList box = BoxLines(dir.ReadBytes(kBoxFile));
+        const QStringList printed = QString::fromUtf8(followed.out).split(u'\n');
+        QCOMPARE(box.size(), 4);
+        QCOMPARE(printed.size(), 1 + 3 + 1);  // header, the new rows, the piece after the last break
+        for (int i = 0; i < 3; ++i) {
+            const QStringList fields = box[i].split(u'|');
+            QCOMPARE(fields.mid(0, 3), QStringList({QString::number(i), "0", kNumbersTopFirst[i]}));
+            QCOMPARE(fields.mid(5), QStringList({"succeed", kMessageInFile}));
+            QVERIFY2(waiting[2 - i].contains(u'|' + fields[4] + u'|'), qPrintable(fields[4]));
+            const QStringList words = printed[i + 1].split(u' ', Qt::SkipEmptyParts);
+            QCOMPARE(words.size(), 8);  // the time holds a blank
+            QCOMPARE(words[2], kNumbersTopFirst[i]);
+            QCOMPARE(words[6], QStringLiteral("succeed"));
+        }
+        QCOMPARE(box[3], QStringLiteral("3") + kEarlierRow.mid(1));
+        QCOMPARE(dir.ReadBytes(kTaskFile), QByteArray(kUtf16LeByteOrderMark));
+    }
+
+    void followTakesWaitOnly_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("a wait without --follow") << QStringList{QStringLiteral("--wait"), QStringLiteral("5")};
+        QTest::newRow("a wait that is no number")
+            << QStringList{QStringLiteral("--follow"), QStringLiteral("--wait"), QStringLiteral("soon")};
+        QTest::newRow("another argument") << QStringList{QStringLiteral("--all")};
+    }
+    void followTakesWaitOnly() {
+        QFETCH(QStringList, args);
+        TempWorkDir dir;
+
+        const CliRun run = RunCli(QStringList{QStringLiteral("--dir"), dir.Dir().path(), QStringLiteral("results")} + args,
+                                  InputFor(dir, {}));
+
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY(!run.err.isEmpty());
+        QVERIFY(!dir.Exists(kBoxFile));
+    }
+
     void helpDescribesSendAndResults() {
         const CliRun top = RunCli({QStringLiteral("--help")});
         const CliRun send = RunCli({QStringLiteral("send"), QStringLiteral("--help")});
@@ -633,6 +705,7 @@ private Q_SLOTS:
         QVERIFY(send.out.contains("--dry-run"));
         QCOMPARE(results.exitCode, 0);
         QVERIFY(results.out.startsWith("  results [--format table|json|csv]\n"));
+        QVERIFY(results.out.contains("\n  results --follow [--wait SECONDS]"));
     }
 };
 

@@ -15,6 +15,7 @@ const std::string kFourPorts = "{\"result\":\"ok\",\"content\":\"portnum:4;ports
 const QString kConnectFirst = QStringLiteral("Please set \"system\" to connect the device first!");
 const QString kSelectedLabel = QStringLiteral("The message you selected :");
 const QString kResultFile = QStringLiteral("sendsms.txt");
+const QString kTaskFile = QStringLiteral("sendtasks.txt");
 
 // Five results as sendsms.txt keeps them (time and state before the message;
 // U+007F for each character of a line break).
@@ -273,6 +274,56 @@ private Q_SLOTS:
                  ResultFile(QStringList{topLine} + Renumbered(kFiveLines, 1)));
         QCOMPARE(server.Requests()[2].body,
                  std::string("{\"event\":\"querytxsms\",\"taskid\":\"9\",\"num\":\"10086\"}"));
+    }
+
+    // Quitting before the delivery is known loses nothing: the next window
+    // follows the number to its result.
+    void aPendingResultSurvivesARestart() {
+        ScriptedServer before;
+        before.QueueBody(kFourPorts);
+        before.QueueBody("{\"result\":\"ok\",\"content\":\"taskid:9\"}");
+        for (int pass = 0; pass < 30; ++pass) before.QueueBody("{\"result\":\"ok\",\"content\":\"9:10086:1:0;2:10086:1\"}");
+        auto first = std::make_unique<ConsoleWindow>();
+        first->ConnectTo(before);
+        first->dialogs.Queue([&first](QDialog& dialog) {
+            auto* compose = qobject_cast<ToSendSMS*>(&dialog);
+            if (!compose) return;
+            compose->SetNumbersText(QStringLiteral("10086"));
+            compose->SetMessageText(QStringLiteral("news|100%\r\nend"));
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+                if (box->text() == u"auto ports") box->setChecked(true);
+            }
+            ClickButton(dialog, QStringLiteral("OK"));
+            first->WaitForExchanges();
+        });
+        first->Press(QStringLiteral("sendsms"));
+        QVERIFY(before.WaitForRequests(3, std::chrono::seconds(5)));
+        QTRY_VERIFY_WITH_TIMEOUT(first->dir.ReadBytes(kTaskFile).size() > 2, 5000);
+        const QByteArray tasks = first->dir.ReadBytes(kTaskFile);
+        first.reset();
+
+        ScriptedServer after;
+        after.QueueBody(kFourPorts);
+        after.QueueBody("{\"result\":\"ok\",\"content\":\"9:10086:1:0;2:10086:3\"}");
+        ConsoleWindow second([&tasks](const TempWorkDir& dir) {
+            QFile file(dir.FilePath(kTaskFile));
+            if (!file.open(QIODevice::WriteOnly) || file.write(tasks) != tasks.size()) qWarning("no task file");
+        });
+        ResultPage results(second);
+        QVERIFY(results.list);
+        second.ConnectTo(after);
+
+        QTRY_COMPARE_WITH_TIMEOUT(results.Rows().size(), 1, 10000);
+        const QString top = results.Rows()[0];
+        QVERIFY2(top.startsWith(QStringLiteral("0|9|10086|2|news|100%\r\nend|")) && top.endsWith(u"|succeed"),
+                 qPrintable(top));
+        QCOMPARE(after.Requests()[1].body,
+                 std::string("{\"event\":\"querytxsms\",\"taskid\":\"9\",\"num\":\"10086\"}"));
+        // The result is on disk, and only then does the number leave the task file.
+        QTRY_COMPARE_WITH_TIMEOUT(second.dir.ReadBytes(kTaskFile), QByteArray("\xFF\xFE", 2), 5000);
+        const QString time = top.section(u'|', -2, -2);
+        QCOMPARE(second.dir.ReadBytes(kResultFile),
+                 ResultFile({"0|9|10086|2|" + time + "|succeed|news\x06" + "100\x07\x7f\x7f" + "end"}));
     }
 
     // The poller may be waiting on a slow gateway when the operator quits.

@@ -59,7 +59,7 @@ SendOutcome TakeSent(Session& session, const ComposedSms& sms, const CommandResu
         notifier.Notify(Text(kTaskIdTooLargeMessage));
         return SendOutcome::NotRecordable;
     }
-    session.Tasks().RecordTask(int(taskId), sms.numbersText, sms.messageText, session.Clock());
+    session.Tasks().RecordTask(int(taskId), sms.numbersText, sms.messageText, session.Clock(), MakePortList(sms));
     return SendOutcome::Sent;
 }
 }  // namespace

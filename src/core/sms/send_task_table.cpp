@@ -1,5 +1,7 @@
 #include "send_task_table.h"
 
+#include <utility>
+
 #include "api/format_wide.h"
 
 namespace {
@@ -14,7 +16,7 @@ QString SendTimeText(const QDateTime& time) {
 }
 
 void SendTaskTable::RecordTask(int taskId, const QString& numbersText, const QString& messageText,
-                               const LocalClock& clock) {
+                               const LocalClock& clock, const QString& ports) {
     if (taskId < 0 || taskId >= kTaskIds) return;  // the table has no row for it
     std::lock_guard guard(lock_);
     const QString sendTime = SendTimeText(clock());
@@ -28,8 +30,32 @@ void SendTaskTable::RecordTask(int taskId, const QString& numbersText, const QSt
         slot.phoneNum = piece.toString();
         slot.message = messageText;
         slot.sendTime = sendTime;
-        slot.state = SlotState::Sending;
-        slot.postFailing = false;
-        ++slot.recording;
+        slot.ports = ports;
+        MarkRecorded(taskId, slot);
     }
+}
+
+void SendTaskTable::RestoreSlot(const PendingNumber& number) {
+    if (number.taskId < 0 || number.taskId >= kTaskIds || number.position < 0 ||
+        number.position >= kNumbersPerTask) {
+        return;
+    }
+    SendTaskSlot& slot = Slot(number.taskId, number.position);
+    if (slot.state == SlotState::Sending || slot.state == SlotState::Sended) return;
+    slot.phoneNum = number.phoneNum;
+    slot.message = number.message;
+    slot.sendTime = number.sendTime;
+    slot.ports = number.ports;
+    MarkRecorded(number.taskId, slot);
+}
+
+std::bitset<kTaskIds> SendTaskTable::TakeRecordedIds() {
+    return std::exchange(recordedIds_, {});
+}
+
+void SendTaskTable::MarkRecorded(int taskId, SendTaskSlot& slot) {
+    slot.state = SlotState::Sending;
+    slot.postFailing = false;
+    ++slot.recording;
+    recordedIds_.set(size_t(taskId));
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <bitset>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -28,6 +29,7 @@ struct SendTaskSlot {
     QString phoneNum;
     QString message;
     QString sendTime;  // "YYYY-MM-DD hh:mm:ss", when the task was recorded
+    QString ports;     // the port list the task was sent on, as posted
     QString result;    // the gateway's result records for this number
     std::uint8_t resultCount = 0;
     // The last poll of this slot got no reply at all; its run of failures has
@@ -36,6 +38,17 @@ struct SendTaskSlot {
     // Counts the recordings of this slot, so that a poll answered after the
     // slot was recorded anew is not taken for the new task.
     std::uint32_t recording = 0;
+};
+
+// A number still waiting for its result, as one run leaves it to the next.
+struct PendingNumber {
+    int taskId = 0;
+    int position = 0;  // within its task
+    QString phoneNum;
+    QString ports;
+    QString sendTime;
+    QString message;
+    bool operator==(const PendingNumber&) const = default;
 };
 
 class SendTaskTable {
@@ -55,10 +68,21 @@ public:
     // send time is read from `clock` once the lock is held, so a wait for the
     // poller's pass counts toward it.
     void RecordTask(int taskId, const QString& numbersText, const QString& messageText,
-                    const LocalClock& clock);
+                    const LocalClock& clock, const QString& ports = {});
+
+    // Puts back a number that an earlier run left waiting, to be polled
+    // again, unless its slot already waits for a number of its own. Call with
+    // Lock() held.
+    void RestoreSlot(const PendingNumber& number);
+
+    // The task ids recorded or restored since the last call. Call with Lock() held.
+    std::bitset<kTaskIds> TakeRecordedIds();
 
 private:
+    void MarkRecorded(int taskId, SendTaskSlot& slot);
+
     std::vector<SendTaskSlot> slots_;
+    std::bitset<kTaskIds> recordedIds_;
     std::mutex lock_;
 };
 

@@ -264,21 +264,23 @@ void SmsBox::Save(const QString& newestTime, std::function<void(const Saved&)> t
 
 QString SmsBox::BeginTime() const { return ReadBeginTimeFile(BeginTimeFilePath()); }
 
-void SmsBox::Receive(const Done& done) {
+void SmsBox::Receive(const Done& done, Telling telling) {
     CreateBeginTimeFile(BeginTimeFilePath());
-    Fetch(BeginTime(), done);
+    Fetch(BeginTime(), done, telling);
 }
 
 bool SmsBox::Receive() {
     return OnTheSpot(false, [this](Done done) { Receive(done); });
 }
 
-void SmsBox::Fetch(const QString& beginTime, const Done& done) {
+void SmsBox::Fetch(const QString& beginTime, const Done& done, Telling telling) {
     RunExchange(session_, this, Text(kind_.waitText), Endpoint::QueryInfo, kind_.queryRequest(beginTime),
-                [this, beginTime, done](const ExchangeOutcome& outcome) { TakeIn(outcome, beginTime, done); });
+                [this, beginTime, done, telling](const ExchangeOutcome& outcome) {
+                    TakeIn(outcome, beginTime, done, telling);
+                });
 }
 
-void SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, const Done& done) {
+void SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, const Done& done, Telling telling) {
     if (!outcome.Replied()) {
         session_.Log().WriteRunLog(Text(kRecvSmsPostErrorLog));
         return done(false);
@@ -286,10 +288,10 @@ void SmsBox::TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, co
     if (!outcome.Accepted()) return done(false);
     const qsizetype prefixEnd = outcome.content.indexOf(u';');
     if (prefixEnd < 0) return done(true);
-    AddRecords(QStringView(outcome.content).sliced(prefixEnd + 1), beginTime, done);
+    AddRecords(QStringView(outcome.content).sliced(prefixEnd + 1), beginTime, done, telling);
 }
 
-void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& done) {
+void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& done, Telling telling) {
     SmsBoxLineWriter added(kind_.hasChannel);
     added.Reserve(rest.size() + rest.size() / 8);
     std::vector<RecentRecords::Record> remembered;
@@ -322,13 +324,13 @@ void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& 
     const int addedCount = int(made.rows.size());
     AddOnTop(std::move(made.rows), std::move(made.text));
     const QString newest = times.newest ? times.newest->toString() : QString();
-    Save(newest, [this, addedCount, newest, remembered = std::move(remembered), done](const Saved& saved) {
+    Save(newest, [this, addedCount, newest, remembered = std::move(remembered), done, telling](const Saved& saved) {
         if (!saved.box) {
             // The box and its begin time stay as they were: the same messages
             // come again next time. Nothing else changes the list while its
             // fetch waits, so the added rows are still on top.
             RemoveTop(addedCount);
-            TellNotWritten(Text(kind_.boxFileName), saved.why);
+            TellNotWritten(Text(kind_.boxFileName), saved.why, telling);
             return done(false);
         }
         // The next fetch asks from the begin time now on file: what it may
@@ -339,7 +341,7 @@ void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& 
                      [askedFrom](const RecentRecords::Record& record) { return record.time >= askedFrom; });
         recent_.Add(std::move(kept));
         if (!saved.beginTime) {
-            TellNotWritten(Text(kind_.beginTimeFileName), saved.why);
+            TellNotWritten(Text(kind_.beginTimeFileName), saved.why, telling);
             return done(false);
         }
         if (askedFrom > 0) recent_.ForgetBefore(askedFrom);
@@ -347,8 +349,10 @@ void SmsBox::AddRecords(QStringView rest, const QString& beginTime, const Done& 
     });
 }
 
-void SmsBox::TellNotWritten(const QString& fileName, const QString& why) {
-    session_.Notify().Notify(FormatWide(kFileNotWrittenMessage, fileName, why));
+void SmsBox::TellNotWritten(const QString& fileName, const QString& why, Telling telling) {
+    const QString message = FormatWide(kFileNotWrittenMessage, fileName, why);
+    if (telling == Telling::RunLogOnly) return session_.Log().WriteRunLog(message + QStringLiteral("\r\n"));
+    session_.Notify().Notify(message);
 }
 
 void SmsBox::EmptyBox() {

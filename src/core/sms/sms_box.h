@@ -106,8 +106,10 @@ public:
     // the newest record's time (never to one more than a day ahead of the
     // clock). False when the post failed or the reply was refused (the run
     // log says which), or when the box file or the begin time could not be
-    // written (the operator is told which file and why); nothing changes then.
-    void Receive(const Done& done);
+    // written (the operator is told which file and why, or with
+    // Telling::RunLogOnly the run log is); nothing changes then.
+    enum class Telling { Operator, RunLogOnly };
+    void Receive(const Done& done, Telling telling = Telling::Operator);
     bool Receive();
     // Clears the list and the file; the begin time stays.
     void EmptyBox();
@@ -127,15 +129,15 @@ private:
     QString BoxFilePath() const;
     QString BeginTimeFilePath() const;
     // Posts the box's query from `beginTime` and puts the records on top.
-    void Fetch(const QString& beginTime, const Done& done);
-    void TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, const Done& done);
+    void Fetch(const QString& beginTime, const Done& done, Telling telling = Telling::Operator);
+    void TakeIn(const ExchangeOutcome& outcome, const QString& beginTime, const Done& done, Telling telling);
     // Deletes the messages of `requests` from `next` on, one after the
     // other, then reloads the box from the beginning.
     void DeleteNext(const std::shared_ptr<QStringList>& requests, qsizetype next, const Done& done);
     // Walks a reply's content, adding its records on top, saves, and then
     // moves the begin-time file on to the newest 14-digit time after
     // `beginTime`.
-    void AddRecords(QStringView content, const QString& beginTime, const Done& done);
+    void AddRecords(QStringView content, const QString& beginTime, const Done& done, Telling telling);
     // What a save wrote: the box file, then (when a time was given) the
     // begin-time file; `why` tells why the first that failed did not.
     struct Saved {
@@ -146,7 +148,7 @@ private:
     // Writes the rows as they are now, then `newestTime` (unless empty) to
     // the begin-time file, and hands `then` what was written.
     void Save(const QString& newestTime, std::function<void(const Saved&)> then);
-    void TellNotWritten(const QString& fileName, const QString& why);
+    void TellNotWritten(const QString& fileName, const QString& why, Telling telling);
 
     const SmsBoxKind& kind_;
     Session& session_;

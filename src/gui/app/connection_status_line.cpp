@@ -37,10 +37,16 @@ void ConnectionStatusLine::Show() {
     const std::optional<ExchangeQueue::Wait> wait = exchanges_.Current();
     cancel_->setVisible(wait.has_value());
     if (!wait) {
-        text_->setText(connection_.StatusText());
+        text_->setText(note_.isEmpty() ? connection_.StatusText()
+                                       : connection_.StatusText() + QStringLiteral(" \u00B7 ") + note_);
         return;
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - wait->since);
     text_->setText(Text(kWaitStatus).arg(wait->what).arg(seconds.count()));
+}
+
+void ConnectionStatusLine::SetNote(const QString& note) {
+    note_ = note;
+    Show();
 }

@@ -17,6 +17,9 @@ public:
     ConnectionStatusLine(DeviceConnection& connection, ExchangeQueue& exchanges,
                          QWidget* parent = nullptr);
 
+    // Said after the connection until replaced; empty for none.
+    void SetNote(const QString& note);
+
 private:
     void Show();
 
@@ -25,4 +28,5 @@ private:
     QLabel* text_;
     QPushButton* cancel_;
     QTimer ticker_;
+    QString note_;
 };

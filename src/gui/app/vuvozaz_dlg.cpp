@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -16,6 +17,7 @@
 #include "app_icon.h"
 #include "connection_check.h"
 #include "connection_status_line.h"
+#include "desktop_notifications.h"
 #include "label_for.h"
 #include "modal_runner.h"
 #include "session.h"
@@ -81,7 +83,7 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
 
     tabs_ = new QTabWidget;
     AddPage(new SendSms(session_), kSendResultTab);
-    AddPage(new RecvSms_Rx(session_), kReceivingBoxTab);
+    RecvSms_Rx* received = AddPage(new RecvSms_Rx(session_), kReceivingBoxTab);
     AddPage(new RecvSms_Tx(session_), kSendingBoxTab);
     RecvUssd* recvUssd = AddPage(new RecvUssd(session_), kUssdBoxTab);
     // Its port selector follows the port count of every connect attempt.
@@ -98,7 +100,9 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commands);
     layout->addLayout(body, 1);
-    layout->addWidget(new ConnectionStatusLine(connection_, exchanges_));
+    auto* statusLine = new ConnectionStatusLine(connection_, exchanges_);
+    layout->addWidget(statusLine);
+    FollowAutoReceive(*received, *statusLine);
     connect(&connection_, &DeviceConnection::StatusChanged, this, &CVuvozazDlg::FollowConnection);
 
     auto* about = new QAction(Text(kAboutMenuItem), this);
@@ -147,6 +151,23 @@ Page* CVuvozazDlg::AddPage(Page* page, const char16_t* caption) {
     page->Initialise();
     tabs_->addTab(page, Text(caption));
     return page;
+}
+
+void CVuvozazDlg::FollowAutoReceive(RecvSms_Rx& received, ConnectionStatusLine& statusLine) {
+    connect(&received, &SmsBoxPage::UnreadChanged, this, [this, &received](int unread) {
+        const QString caption = Text(kReceivingBoxTab);
+        tabs_->setTabText(tabs_->indexOf(&received), unread > 0 ? Text(kUnreadTab).arg(caption).arg(unread) : caption);
+    });
+    connect(&received, &SmsBoxPage::AutoReceiveNote, &statusLine, &ConnectionStatusLine::SetNote);
+    // A click on a message's notification brings the window up on it.
+    OnArrivalClicked([this, page = QPointer<RecvSms_Rx>(&received)](const SmsBoxRow& row) {
+        if (!page) return;
+        showNormal();
+        raise();
+        activateWindow();
+        tabs_->setCurrentWidget(page);
+        page->ShowMessage(row);
+    });
 }
 
 void CVuvozazDlg::OnSystem() {

@@ -6,7 +6,9 @@
 #include "device/device_connection.h"
 #include "files/file_queue.h"
 
+class ConnectionStatusLine;
 class QHBoxLayout;
+class RecvSms_Rx;
 class QPushButton;
 class QTabWidget;
 class Session;
@@ -31,6 +33,9 @@ private:
     void FollowConnection();
     template <class Page>
     Page* AddPage(Page* page, const char16_t* caption);
+    // The received box's unread count on its tab, its automatic fetches on
+    // the status line, and a click on a notification.
+    void FollowAutoReceive(RecvSms_Rx& received, ConnectionStatusLine& statusLine);
 
     // One handler per command button.
     void OnSystem();

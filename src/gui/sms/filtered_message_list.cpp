@@ -16,18 +16,18 @@ FilteredMessageList::FilteredMessageList(QAbstractItemModel& model, const ListFa
     : QObject(&page),
       shown_(new FilteredList(model, facets, this)),
       block_(new QWidget(&page)),
+      filter_(new QLineEdit),
       hiddenTicked_(new QLabel),
       view_(MakeMessageList(*shown_)) {
-    auto* filter = new QLineEdit;
-    filter->setPlaceholderText(Text(kFilterPlaceholder));
-    filter->setClearButtonEnabled(true);
-    connect(filter, &QLineEdit::textChanged, shown_, &FilteredList::SetFilter);
+    filter_->setPlaceholderText(Text(kFilterPlaceholder));
+    filter_->setClearButtonEnabled(true);
+    connect(filter_, &QLineEdit::textChanged, shown_, &FilteredList::SetFilter);
     hiddenTicked_->hide();
     connect(shown_, &FilteredList::HiddenTickedChanged, this, &FilteredMessageList::ShowHiddenTicked);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(LabelFor(kFilterLabel, filter));
-    row->addWidget(filter, 1);
+    row->addWidget(LabelFor(kFilterLabel, filter_));
+    row->addWidget(filter_, 1);
     row->addWidget(hiddenTicked_);
     // The field comes first, so that Tab goes from it to the list.
     auto* rows = new QVBoxLayout(block_);
@@ -43,4 +43,13 @@ FilteredMessageList::FilteredMessageList(QAbstractItemModel& model, const ListFa
 void FilteredMessageList::ShowHiddenTicked(int count) {
     hiddenTicked_->setText(count == 1 ? Text(kHiddenTickedRow) : Text(kHiddenTickedRows).arg(count));
     hiddenTicked_->setVisible(count > 0);
+}
+
+void FilteredMessageList::ShowRow(int row) {
+    const QModelIndex source = shown_->sourceModel()->index(row, 0);
+    if (!shown_->mapFromSource(source).isValid()) filter_->clear();
+    const QModelIndex shownRow = shown_->mapFromSource(source);
+    if (!shownRow.isValid()) return;
+    view_->selectionModel()->select(shownRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(shownRow);
 }

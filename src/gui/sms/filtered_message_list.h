@@ -9,6 +9,7 @@ class FilteredList;
 class ListFacets;
 class QAbstractItemModel;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QWidget;
 class Session;
@@ -29,12 +30,16 @@ public:
     QTableView* View() const { return view_; }
     // The filter field, its note and the list under them, for the page's layout.
     QWidget* Block() const { return block_; }
+    // Selects the model's row `row` and scrolls to it, first emptying the
+    // filter when it hides the row.
+    void ShowRow(int row);
 
 private:
     void ShowHiddenTicked(int count);
 
     FilteredList* shown_;
     QWidget* block_;
+    QLineEdit* filter_;
     QLabel* hiddenTicked_;
     QTableView* view_;
 };

@@ -6,15 +6,9 @@
 #include <QTextDocument>
 #include <QToolTip>
 
-namespace {
-// Where the first line of `text` ends, or -1 for a text of one line.
-qsizetype FirstLineEnd(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') return i;
-    }
-    return -1;
-}
+#include "text/unit_scan.h"
 
+namespace {
 // The whole text of a cell as a tooltip shows it: line breaks as the label
 // breaks lines, and never read as markup.
 QString ToolTipText(const QString& text) {
@@ -43,7 +37,7 @@ QColor ToneColor(RowTone tone, const QPalette& palette) {
 QString MessageCellDelegate::displayText(const QVariant& value, const QLocale& locale) const {
     if (value.userType() == QMetaType::QString) {
         const QString text = value.toString();
-        const qsizetype lineEnd = FirstLineEnd(text);
+        const qsizetype lineEnd = IndexOfAnyOf(text, u'\r', u'\n', u'\n');
         if (lineEnd >= 0) return text.left(lineEnd) + u'\u2026';
     }
     return QStyledItemDelegate::displayText(value, locale);

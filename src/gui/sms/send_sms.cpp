@@ -10,6 +10,7 @@
 #include "message_list.h"
 #include "message_page_layout.h"
 #include "session.h"
+#include "session_files.h"
 #include "sms/result_poller.h"
 #include "sms/send_result_box.h"
 #include "sms/sms_messages.h"
@@ -31,8 +32,15 @@ SendSms::SendSms(Session& session, QWidget* parent)
     ShowSelectionOnClick(*list_->View(), [this] { ShowSelected(); });
 }
 
-// The poller stops before the session it reads goes away.
-SendSms::~SendSms() = default;
+// The poller stops before the session it reads goes away. The window's file
+// queue is gone by now, so the last numbers waiting are written on the spot.
+SendSms::~SendSms() {
+    poller_.reset();
+    const std::optional<PendingTasks> tasks = tasksFile_.Changes(session_.Tasks());
+    if (QString why; tasks && !WriteSendTaskFile(session_.WorkDir(), *tasks, why)) {
+        session_.Log().WriteRunLog(Text(kSendTaskFileWriteFailedLog));
+    }
+}
 
 void SendSms::Initialise() {
     poller_ = std::make_unique<ResultPoller>(session_);
@@ -43,9 +51,45 @@ void SendSms::Initialise() {
         endWait();
         if (!read) session_.Notify().Notify(Text(kInitSendSmsFailedMessage));
         auto* harvest = new QTimer(this);
-        connect(harvest, &QTimer::timeout, box_, &SendResultBox::HarvestResults);
+        connect(harvest, &QTimer::timeout, this, [this] {
+            RestoreTasks();
+            box_->HarvestResults();
+            SaveTasks();
+        });
         harvest->start(kHarvestPeriodMs);
     });
+}
+
+void SendSms::RestoreTasks() {
+    // Only once connected: before that the poller would ask the default
+    // address, which may be another gateway. After the list is read (the
+    // timer starts then), so that no result of theirs is taken in before.
+    if (restoring_ || !session_.Ports().connected) return;
+    restoring_ = true;
+    RunFileWork(
+        session_, this, [dir = session_.WorkDir()](const std::atomic<bool>&) { return ReadSendTaskFile(dir); },
+        [this](const std::optional<std::vector<PendingNumber>>& numbers) {
+            if (!numbers) {
+                session_.Log().WriteRunLog(Text(kSendTaskFileReadFailedLog));
+                return;
+            }
+            RestorePendingNumbers(session_.Tasks(), *numbers);
+        });
+}
+
+void SendSms::SaveTasks() {
+    std::optional<PendingTasks> tasks = tasksFile_.Changes(session_.Tasks());
+    if (!tasks) return;
+    // Queued after the harvest's save of sendsms.txt: a finished number
+    // leaves this file only once its result is in that one.
+    RunFileWork(
+        session_, this,
+        [dir = session_.WorkDir(), tasks = std::move(*tasks), &log = session_.Log()](const std::atomic<bool>&) {
+            QString why;
+            if (!WriteSendTaskFile(dir, tasks, why)) log.WriteRunLog(Text(kSendTaskFileWriteFailedLog));
+            return true;
+        },
+        [](bool) {});
 }
 
 void SendSms::OnEmpty() {

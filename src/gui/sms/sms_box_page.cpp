@@ -1,8 +1,10 @@
 #include "sms_box_page.h"
 
+#include <QBoxLayout>
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include "auto_receive_panel.h"
 #include "compose_prefilled.h"
 #include "app/connection_check.h"
 #include "filtered_message_list.h"
@@ -29,6 +31,27 @@ SmsBoxPage::SmsBoxPage(Session& session, const SmsBoxKind& kind, QWidget* parent
                                     {kBoxRecvButton, [this] { OnRecv(); }}})),
       wait_(*this) {
     ShowSelectionOnClick(*list_->View(), [this] { ShowSelected(); });
+    if (&kind == &kReceivedSmsBox) AddAutoReceive();
+}
+
+void SmsBoxPage::AddAutoReceive() {
+    autoReceive_ = new AutoReceivePanel(
+        session_, *box_, *this, [this] { return wait_.Waiting(); }, [this] { return wait_.Begin(); });
+    // It opens the button row, the last row of the page.
+    auto* rows = static_cast<QBoxLayout*>(layout());
+    static_cast<QBoxLayout*>(rows->itemAt(rows->count() - 1)->layout())->insertWidget(0, autoReceive_);
+    connect(autoReceive_, &AutoReceivePanel::UnreadChanged, this, &SmsBoxPage::UnreadChanged);
+    connect(autoReceive_, &AutoReceivePanel::Note, this, &SmsBoxPage::AutoReceiveNote);
+}
+
+void SmsBoxPage::ShowMessage(const SmsBoxRow& message) {
+    for (int row = 0; row < box_->rowCount(); ++row) {
+        const SmsBoxRow shown = box_->Row(row);
+        if (shown.phoneNum != message.phoneNum || shown.time != message.time || shown.body != message.body) continue;
+        list_->ShowRow(row);
+        ShowSelected();
+        return;
+    }
 }
 
 void SmsBoxPage::Initialise() {
