@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
