@@ -32,6 +32,7 @@ const char kSimUsage[] =
     "  --inbound-every SEC    an SMS arrives every SEC seconds (default 0: never)\n"
     "  --quiet                no log line per request\n"
     "  --help                 this text\n"
+    "  --version              show the version\n"
     "\n"
     "Admin paths (for loopback clients only, whatever the listen address; others get\n"
     "403; same authentication):\n"
@@ -150,15 +151,19 @@ bool Apply(SimOptions& options, const std::string& name, const std::string& valu
 
 }  // namespace
 
-std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, bool& help) {
+std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, SimInfo& info) {
     SimOptions options;
-    help = false;
+    info = SimInfo::None;
     bool passwordGiven = false;
     std::optional<std::string> passwordFile;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            help = true;
+            info = SimInfo::Help;
+            return options;
+        }
+        if (arg == "--version") {
+            info = SimInfo::Version;
             return options;
         }
         if (arg == "--quiet") {

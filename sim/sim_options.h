@@ -24,6 +24,9 @@ struct SimOptions {
 
 extern const char kSimUsage[];
 
+// What the command line asks to be shown instead of serving.
+enum class SimInfo { None, Help, Version };
+
 // Parses the command line; on bad usage prints why and returns nothing.
-// `help` is set when --help was asked for.
-std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, bool& help);
+// `info` is set when --help or --version was asked for.
+std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, SimInfo& info);

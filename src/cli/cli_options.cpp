@@ -4,6 +4,8 @@
 #include <iostream>
 #include <string>
 
+#include "device/remembered_settings.h"
+
 bool ArgReader::TakeValue(const QString& name, QString& value) {
     if (AtEnd()) return false;
     const QString& word = Peek();
@@ -81,6 +83,7 @@ bool TakeListFormat(GlobalOptions& options) {
 
 std::optional<GlobalOptions> ParseGlobalOptions(const QStringList& args) {
     GlobalOptions options;
+    RecallGateway(options.settings);
     ArgReader reader(args);
     while (!reader.AtEnd() && reader.Peek().startsWith(u"-")) {
         if (reader.TakeValue(QStringLiteral("--server"), options.settings.serverIp) ||
@@ -95,6 +98,8 @@ std::optional<GlobalOptions> ParseGlobalOptions(const QStringList& args) {
             options.passwordFromStdin = true;
         } else if (reader.TakeFlag(QStringLiteral("--help")) || reader.TakeFlag(QStringLiteral("-h"))) {
             options.help = true;
+        } else if (reader.TakeFlag(QStringLiteral("--version"))) {
+            options.version = true;
         } else {
             PrintError(QStringLiteral("unknown option %1").arg(reader.Peek()));
             return std::nullopt;

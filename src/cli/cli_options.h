@@ -25,6 +25,7 @@ struct GlobalOptions {
     std::optional<OutputFormat> listFormat;
     bool passwordFromStdin = false;
     bool help = false;
+    bool version = false;
     QString command;
     QStringList commandArgs;
 
@@ -34,7 +35,8 @@ struct GlobalOptions {
 };
 
 // Parses the global options; on bad usage prints why on standard error and
-// returns nothing.
+// returns nothing. The address and user name the window remembers stand
+// where --server or --user is not given.
 std::optional<GlobalOptions> ParseGlobalOptions(const QStringList& args);
 
 // Takes a list command's "--format table|json|csv" and "--json" (its

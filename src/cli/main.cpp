@@ -19,8 +19,11 @@ namespace {
 constexpr char kUsage[] =
     "usage: vuvozaz-cli [--server ADDR] [--user NAME] [--dir DIR] [--json] [--password-stdin]\n"
     "                   COMMAND [ARGS...]\n"
+    "       vuvozaz-cli --help | --version\n"
     "\n"
-    "Talks to a GSM gateway over its HTTP API. The password comes from the\n"
+    "Talks to a GSM gateway over its HTTP API. Without --server and --user, the\n"
+    "address and user name are those the window remembers, in\n"
+    "$XDG_CONFIG_HOME/vuvozaz/vuvozaz.conf. The password comes from the\n"
     "environment variable VUVOZAZ_PASSWORD or, with --password-stdin, from the\n"
     "first line of standard input. DIR (default: the current directory) is the\n"
     "working directory, where the run log runlog.txt, the send-result list\n"
@@ -46,6 +49,10 @@ int main(int argc, char* argv[]) {
 
     std::optional<GlobalOptions> options = ParseGlobalOptions(app.arguments().mid(1));
     if (!options) return kExitUsage;
+    if (options->version) {
+        PrintOut(QStringLiteral("vuvozaz-cli " VUVOZAZ_VERSION));
+        return kExitDone;
+    }
     if (options->help || options->command.isEmpty()) {
         PrintUsage();
         return options->help ? kExitDone : kExitUsage;

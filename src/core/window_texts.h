@@ -6,7 +6,8 @@
 // About box.
 
 inline constexpr char16_t kAppName[] = u"Vuvozaz";
-inline constexpr char16_t kAppVersion[] = u"1.0";
+// The version CMake's project() gives.
+inline constexpr char16_t kAppVersion[] = u"" VUVOZAZ_VERSION;
 
 // The main window's command buttons, tabs and port list.
 inline constexpr char16_t kSystemButton[] = u"system";

@@ -45,15 +45,21 @@ int main(int argc, char* argv[]) {
     if (AnswerInfoRequest(options)) return 0;
 
     MessageBoxNotifier notifier;
-    Session session(QDir::current(), SystemLocalTime, notifier);
-    // One console per working directory, for as long as it runs: a second
-    // one would overwrite the first one's rows.
-    WorkDirLock lock(session.WorkDir());
-    if (QString why; !lock.Take(std::chrono::milliseconds(0), why)) {
+    // Started from the menu, nobody reads standard error: the message box
+    // tells too.
+    const auto refuse = [&notifier](const QString& why) {
         Print(stderr, QStringLiteral("vuvozaz: %1\n").arg(why));
         notifier.Notify(why);
         return 1;
-    }
+    };
+    QString why;
+    const std::optional<QDir> dir = ConsoleDirectory(options, why);
+    if (!dir) return refuse(why);
+    Session session(*dir, SystemLocalTime, notifier);
+    // One console per working directory, for as long as it runs: a second
+    // one would overwrite the first one's rows.
+    WorkDirLock lock(session.WorkDir());
+    if (!lock.Take(std::chrono::milliseconds(0), why)) return refuse(why);
     ApplyStartupOptions(options, session.Settings());
     return app.Run(session);
 }

@@ -1,6 +1,9 @@
 #include "startup_options.h"
 
+#include <QStandardPaths>
+
 #include "device/device_messages.h"
+#include "device/remembered_settings.h"
 #include "device/settings_store.h"
 #include "system_set.h"
 #include "window_texts.h"
@@ -43,6 +46,7 @@ QString CheckValues(const StartupOptions& options) {
         return QStringLiteral("--user takes at most %1 characters")
             .arg(SystemSet::kUserNameMaxLength);
     }
+    if (options.workDir && options.desktop) return QStringLiteral("--dir and --desktop exclude each other");
     return {};
 }
 
@@ -54,13 +58,16 @@ StartupOptions ParseStartupOptions(const QStringList& args) {
     while (next < args.size() && options.error.isEmpty()) {
         const QString& word = args[next];
         if (TakeValue(args, next, QStringLiteral("--server"), options.serverIp, options.error) ||
-            TakeValue(args, next, QStringLiteral("--user"), options.userName, options.error)) {
+            TakeValue(args, next, QStringLiteral("--user"), options.userName, options.error) ||
+            TakeValue(args, next, QStringLiteral("--dir"), options.workDir, options.error)) {
             continue;
         }
         if (word == u"--help" || word == u"-h") {
             options.help = true;
         } else if (word == u"--version") {
             options.version = true;
+        } else if (word == u"--desktop") {
+            options.desktop = true;
         } else if (word == u"--password" || word.startsWith(u"--password=")) {
             options.error = QStringLiteral(
                 "the password is typed in the \"system\" dialog, never given on the command line");
@@ -75,22 +82,44 @@ StartupOptions ParseStartupOptions(const QStringList& args) {
 
 void ApplyStartupOptions(const StartupOptions& options, SettingsStore& settings) {
     ConnectionSettings prefilled = settings.Snapshot();
+    RecallGateway(prefilled);
     if (options.serverIp) prefilled.serverIp = *options.serverIp;
     if (options.userName) prefilled.userName = *options.userName;
     settings.Store(prefilled);
 }
 
+std::optional<QDir> ConsoleDirectory(const StartupOptions& options, QString& why) {
+    if (options.workDir) {
+        const QDir dir(*options.workDir);
+        if (dir.exists()) return dir;
+        why = QStringLiteral("working directory %1 does not exist").arg(*options.workDir);
+        return std::nullopt;
+    }
+    if (!options.desktop) return QDir::current();
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/vuvozaz");
+    if (QDir().mkpath(path)) return QDir(path);
+    why = QStringLiteral("could not make the directory %1").arg(path);
+    return std::nullopt;
+}
+
 QString StartupUsage() {
     return QStringLiteral(
-        "usage: vuvozaz [--server ADDR] [--user NAME]\n"
+        "usage: vuvozaz [--server ADDR] [--user NAME] [--dir DIR | --desktop]\n"
         "\n"
         "The operator console of a multi-port GSM gateway. ADDR and NAME prefill the\n"
         "\"system\" dialog; the console connects only when the operator confirms that\n"
-        "dialog, with the password typed there.\n"
+        "dialog, with the password typed there. Without them, the dialog holds the\n"
+        "address and user name last confirmed there, which the console remembers in\n"
+        "$XDG_CONFIG_HOME/vuvozaz/vuvozaz.conf (never the password).\n"
         "\n"
         "  --server ADDR  the gateway's address: digits, \".\" and \":\", such as\n"
         "                 192.168.1.10 or 192.168.1.10:8080\n"
         "  --user NAME    the API user name\n"
+        "  --dir DIR      keep the console's files (boxes, run log) in DIR, which must\n"
+        "                 exist; without it they are kept in the current directory\n"
+        "  --desktop      keep them in $XDG_DATA_HOME/vuvozaz (~/.local/share/vuvozaz),\n"
+        "                 made when missing; the menu entry starts the console so\n"
         "  --help         show this text\n"
         "  --version      show the version\n");
 }

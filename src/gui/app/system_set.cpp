@@ -8,6 +8,7 @@
 
 #include "button_row.h"
 #include "device/device_messages.h"
+#include "device/remembered_settings.h"
 #include "label_for.h"
 #include "session.h"
 #include "window_texts.h"
@@ -60,5 +61,6 @@ void SystemSet::OnOk() {
     settings.userName = userName_->text();
     settings.password = password_->text();
     session_.Settings().Store(settings);
+    RememberGateway(settings);
     accept();
 }

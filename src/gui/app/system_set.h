@@ -6,7 +6,8 @@ class QLineEdit;
 class Session;
 
 // "system set": the gateway's address, the API user name and the password.
-// Opens with the current settings; OK stores them once the address is sound.
+// Opens with the current settings; OK stores them once the address is sound,
+// and remembers the address and user name for the next run.
 class SystemSet : public QDialog {
     Q_OBJECT
 

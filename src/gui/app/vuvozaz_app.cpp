@@ -7,6 +7,8 @@
 CVuvozazApp::CVuvozazApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(Text(kAppName));
     setApplicationVersion(Text(kAppVersion));
+    // Lets a Wayland desktop match the window to its menu entry and icon.
+    setDesktopFileName(QStringLiteral("vuvozaz"));
     setWindowIcon(AppIcon());
 }
 

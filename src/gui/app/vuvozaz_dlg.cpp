@@ -111,13 +111,18 @@ CVuvozazDlg::CVuvozazDlg(Session& session, QWidget* parent)
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    resize(1140, 680);
+    if (!layoutMemory_.Restore()) resize(1140, 680);
 }
 
 CVuvozazDlg::~CVuvozazDlg() {
     // The queues go with the window; what the session does later is done on the spot.
     session_.UseExchanges(nullptr);
     session_.UseFiles(nullptr);
+}
+
+void CVuvozazDlg::closeEvent(QCloseEvent* event) {
+    layoutMemory_.Remember();
+    QWidget::closeEvent(event);
 }
 
 void CVuvozazDlg::keyPressEvent(QKeyEvent* event) {
@@ -148,6 +153,7 @@ void CVuvozazDlg::FollowConnection() {
 template <class Page>
 Page* CVuvozazDlg::AddPage(Page* page, const char16_t* caption) {
     page->setAccessibleName(Text(caption));
+    layoutMemory_.AddList(Text(caption), *page->template findChild<QTableView*>());
     page->Initialise();
     tabs_->addTab(page, Text(caption));
     return page;

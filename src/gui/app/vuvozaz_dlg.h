@@ -5,6 +5,7 @@
 #include "api/exchange_queue.h"
 #include "device/device_connection.h"
 #include "files/file_queue.h"
+#include "window_layout_memory.h"
 
 class ConnectionStatusLine;
 class QHBoxLayout;
@@ -26,6 +27,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPushButton* AddCommand(QHBoxLayout* row, const char16_t* caption, void (CVuvozazDlg::*handler)());
@@ -56,4 +58,5 @@ private:
     DeviceConnection connection_;
     QTabWidget* tabs_;
     QPushButton* systemButton_;
+    WindowLayoutMemory layoutMemory_{*this};
 };

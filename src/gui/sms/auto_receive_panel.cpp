@@ -4,19 +4,15 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSettings>
 #include <QSpinBox>
 
 #include "app/desktop_notifications.h"
+#include "device/remembered_settings.h"
 #include "session.h"
 #include "window_texts.h"
 
 namespace {
 constexpr char kSecondsKey[] = "autoReceiveSeconds";
-
-// The console's remembered settings: vuvozaz/vuvozaz.conf in the user's
-// configuration directory ($XDG_CONFIG_HOME).
-QSettings RememberedSettings() { return QSettings(QStringLiteral("vuvozaz"), QStringLiteral("vuvozaz")); }
 }  // namespace
 
 AutoReceivePanel::AutoReceivePanel(Session& session, SmsBox& box, QWidget& page, std::function<bool()> busy,

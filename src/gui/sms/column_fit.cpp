@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -37,22 +38,33 @@ public:
                 [this](const QModelIndex& parent, int first, int last) {
                     if (!parent.isValid()) Widen(first, last);
                 });
+        // A width set from outside (the operator's drag, a remembered one) is
+        // the operator's choice, which later fits leave alone.
+        connect(list.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+            if (!fitting_) chosen_.insert(column);
+        });
         FitAll();
     }
 
 private:
     int FittedColumns() const { return rows_.columnCount() - 1; }
 
+    void SetWidth(int column, int width) {
+        if (chosen_.contains(column)) return;
+        fitting_ = true;
+        list_.setColumnWidth(column, width);
+        fitting_ = false;
+    }
+
     void FitAll() {
-        for (int column = 0; column < FittedColumns(); ++column)
-            list_.setColumnWidth(column, Width(column, 0, kMeasuredRows - 1));
+        for (int column = 0; column < FittedColumns(); ++column) SetWidth(column, Width(column, 0, kMeasuredRows - 1));
     }
 
     void Widen(int first, int last) {
         if (first >= kMeasuredRows) return;
         for (int column = 0; column < FittedColumns(); ++column) {
             const int width = Width(column, first, last);
-            if (width > list_.columnWidth(column)) list_.setColumnWidth(column, width);
+            if (width > list_.columnWidth(column)) SetWidth(column, width);
         }
     }
 
@@ -76,6 +88,8 @@ private:
     QTableView& list_;
     const QAbstractItemModel& rows_;
     const std::vector<ColumnRoom> rooms_;
+    QSet<int> chosen_;
+    bool fitting_ = false;
 };
 }  // namespace
 

@@ -23,8 +23,9 @@ inline constexpr char16_t kLongestPhoneNumber[] = u"+000000000000000";
 // texts: at least their rooms and captions, at most a long line, measured on
 // the first rows of `rows` (the model the list shows, or the one under it),
 // never on every row of a large list. All of them again whenever `rows` is
-// reset; wider when rows come in among those first rows. In between the
-// operator can drag any column wider or narrower.
+// reset; wider when rows come in among those first rows. A column the
+// operator has dragged, or whose remembered width was put back, keeps its
+// width from then on.
 void FitColumnsToRows(QTableView& list, const QAbstractItemModel& rows, std::vector<ColumnRoom> rooms);
 
 // The width a cell of `list` needs to show `room` whole.
