@@ -4,7 +4,9 @@
 
 #include "api/http_transport.h"
 
-// Which gateway to talk to, and as whom. Held in memory only.
+// Which gateway to talk to, and as whom. The password is held in memory
+// only; the address and user name are also remembered between runs
+// (remembered_settings.h).
 struct ConnectionSettings {
     // An address on the gateway's usual local network; it must be set before
     // connecting anywhere else.
