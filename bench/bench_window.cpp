@@ -8,6 +8,7 @@
 #include "filter_typing.h"
 #include "target_table.h"
 #include "task_recording.h"
+#include "temp_config_home.h"
 #include "timed_application.h"
 #include "window_opening.h"
 #include "window_operations.h"
@@ -29,6 +30,8 @@ void SkipSizeHintWarnings(QtMsgType type, const QMessageLogContext& context,
 int main(int argc, char* argv[]) {
     // The window needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Windows open as they would at a first start, and remember nothing of the user's.
+    const TempConfigHome configHome;
     passOn = qInstallMessageHandler(SkipSizeHintWarnings);
     TimedApplication app(argc, argv);
     InitHttpTransport();

@@ -81,6 +81,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     InitHttpTransport();
+    // The user's remembered window size and column widths must not change the picture.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QTemporaryDir workDir;
     if (!workDir.isValid() || !WriteReceivedBox(workDir.filePath(Text(kReceivedBoxFileName)))) {
         std::fprintf(stderr, "cannot write the received box\n");
