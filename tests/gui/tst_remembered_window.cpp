@@ -85,13 +85,14 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringList({server.Address(), QStringLiteral("operator-7"), QString()}));
     }
 
-    // The window opens at the size it closed with, and a column the operator
-    // dragged keeps its width although the next run fits the columns to its rows.
-    void sizeAndDraggedColumnsComeBack() {
+    // The window opens where and as large as it closed, and a column the
+    // operator dragged keeps its width although the next run fits the
+    // columns to its rows.
+    void placeAndDraggedColumnsComeBack() {
         int dragged = 0;
         {
             ConsoleWindow console(WriteReceivedBox);
-            console.window.resize(900, 610);
+            console.window.setGeometry(37, 45, 900, 610);
             QHeaderView* columns = ReceivedColumns(console);
             QVERIFY(columns);
             const int fitted = columns->sectionSize(kNumberColumn);
@@ -101,7 +102,7 @@ private Q_SLOTS:
             QVERIFY(console.window.close());
         }
         ConsoleWindow next(WriteReceivedBox);
-        QCOMPARE(next.window.size(), QSize(900, 610));
+        QCOMPARE(next.window.geometry(), QRect(37, 45, 900, 610));
         QHeaderView* columns = ReceivedColumns(next);
         QVERIFY(columns);
         QCOMPARE(columns->sectionSize(kNumberColumn), dragged);
