@@ -2,11 +2,13 @@
 
 #include "device/device_messages.h"
 #include "device/settings_store.h"
+#include "files/work_dir.h"
 
 std::unique_ptr<CliSession> CliSession::Open(const GlobalOptions& options) {
-    const QDir workDir(options.workDir);
-    if (!workDir.exists()) {
-        PrintError(QStringLiteral("working directory %1 does not exist").arg(options.workDir));
+    QString why;
+    const std::optional<QDir> workDir = ExistingWorkDir(options.workDir, why);
+    if (!workDir) {
+        PrintError(why);
         return nullptr;
     }
     if (!IsValidServerAddress(options.settings.serverIp)) {
@@ -14,7 +16,7 @@ std::unique_ptr<CliSession> CliSession::Open(const GlobalOptions& options) {
         return nullptr;
     }
     // The constructor is private, so make_unique cannot reach it.
-    std::unique_ptr<CliSession> cli(new CliSession(workDir));
+    std::unique_ptr<CliSession> cli(new CliSession(*workDir));
     cli->session_.Settings().Store(options.settings);
     return cli;
 }

@@ -5,6 +5,7 @@
 #include "device/device_messages.h"
 #include "device/remembered_settings.h"
 #include "device/settings_store.h"
+#include "files/work_dir.h"
 #include "system_set.h"
 #include "window_texts.h"
 
@@ -89,12 +90,7 @@ void ApplyStartupOptions(const StartupOptions& options, SettingsStore& settings)
 }
 
 std::optional<QDir> ConsoleDirectory(const StartupOptions& options, QString& why) {
-    if (options.workDir) {
-        const QDir dir(*options.workDir);
-        if (dir.exists()) return dir;
-        why = QStringLiteral("working directory %1 does not exist").arg(*options.workDir);
-        return std::nullopt;
-    }
+    if (options.workDir) return ExistingWorkDir(*options.workDir, why);
     if (!options.desktop) return QDir::current();
     const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                          QStringLiteral("/vuvozaz");
