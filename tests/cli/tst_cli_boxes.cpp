@@ -13,6 +13,7 @@
 #include "cli_runner.h"
 #include "device/connection_settings.h"
 #include "files/work_dir_lock.h"
+#include "list_file_bytes.h"
 #include "scripted_server.h"
 #include "sim_process.h"
 #include "sms/box_text.h"
@@ -28,18 +29,6 @@ const QString kTxFile = QString::fromUtf16(kSentBoxFileName);
 const QString kRxBeginFile = QString::fromUtf16(kReceivedBeginTimeFileName);
 const QString kTxBeginFile = QString::fromUtf16(kSentBeginTimeFileName);
 const QByteArray kInitFailedLine = QString::fromUtf16(kInitRecvSmsFailedMessage).toUtf8() + '\n';
-
-// A box file as the console writes it: the byte-order mark, then `text`
-// (its lines ended by CR LF) in UTF-16LE.
-QByteArray BoxFile(const QString& text) {
-    return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text);
-}
-
-void Put(const TempWorkDir& dir, const QString& name, const QByteArray& bytes) {
-    QFile file(dir.FilePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 CliRun RunIn(const TempWorkDir& dir, const QStringList& args, const QString& password = {}) {
     return RunCli(QStringList{QStringLiteral("--dir"), dir.Dir().path()} + args,
@@ -93,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(Inject(sim, 4, QStringLiteral("10010"), QStringLiteral("a|b%\r\nc:d\\e"),
                        QStringLiteral("20240501120059")));
         TempWorkDir dir;
-        Put(dir, kRxFile, BoxFile(QStringLiteral("0|555|1|2020-01-01 00:00:00|old\r\n")));
+        dir.Write(kRxFile, ListFileBytes(QStringLiteral("0|555|1|2020-01-01 00:00:00|old\r\n")));
         const QStringList recv{QStringLiteral("recv"), QStringLiteral("rx")};
 
         const CliRun first = RunAgainst(sim.Address(), dir, recv, sim.Password());
@@ -107,7 +96,7 @@ private Q_SLOTS:
                  QByteArray("num  phonenum  port  time                 message\n"
                             "0    10010     4     2024-05-01 12:00:59  a|b%\\r\\nc:d\\\\e\n"
                             "1    +4911     3     2024-05-01 12:00:00  hi\n"));
-        QCOMPARE(boxAfterFirst, BoxFile(QStringLiteral("0|10010|4|2024-05-01 12:00:59|a\x06") +
+        QCOMPARE(boxAfterFirst, ListFileBytes(QStringLiteral("0|10010|4|2024-05-01 12:00:59|a\x06") +
                                         QStringLiteral("b\x07\x7f\x7f") +
                                         QStringLiteral("c:d\\e\r\n"
                                                        "1|+4911|3|2024-05-01 12:00:00|hi\r\n"
@@ -164,7 +153,7 @@ private Q_SLOTS:
         const QString message = QStringLiteral("See you\x7f\x7f") + QStringLiteral("at 8");
         QCOMPARE(
             dir.ReadBytes(kTxFile),
-            BoxFile(
+            ListFileBytes(
                 QStringLiteral("0|123|2|%1|%2|API\r\n1|10086|2|%1|%2|API\r\n").arg(time, message)));
         // The message time itself: the next fetch asks from it again and
         // does not add what the box has already.
@@ -210,9 +199,9 @@ private Q_SLOTS:
         TempWorkDir dir;
         const QString boxFile = box == u"rx" ? kRxFile : kTxFile;
         const QString beginFile = box == u"rx" ? kRxBeginFile : kTxBeginFile;
-        const QByteArray kept = BoxFile(box == u"rx" ? kRxLines : kTxLines);
-        Put(dir, boxFile, kept);
-        Put(dir, beginFile, "20240501120060");
+        const QByteArray kept = ListFileBytes(box == u"rx" ? kRxLines : kTxLines);
+        dir.Write(boxFile, kept);
+        dir.Write(beginFile, "20240501120060");
 
         const CliRun run =
             RunAgainst(server.Address(), dir, {QStringLiteral("recv"), box}, QStringLiteral("pw"));
@@ -326,8 +315,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, out);
         TempWorkDir dir;
         const QString boxFile = box == u"rx" ? kRxFile : kTxFile;
-        const QByteArray bytes = BoxFile(box == u"rx" ? kRxLines : kTxLines);
-        Put(dir, boxFile, bytes);
+        const QByteArray bytes = ListFileBytes(box == u"rx" ? kRxLines : kTxLines);
+        dir.Write(boxFile, bytes);
         args[args.indexOf(QStringLiteral("BOX"))] = box;
 
         const CliRun run = RunIn(dir, args);
@@ -377,7 +366,7 @@ private Q_SLOTS:
         }
         if (json) expected += "]\n";
         TempWorkDir dir;
-        Put(dir, kRxFile, BoxFile(file));
+        dir.Write(kRxFile, ListFileBytes(file));
 
         const QStringList globals = json ? QStringList{QStringLiteral("--json")} : QStringList{};
         const CliRun run = RunIn(dir, globals + QStringList{QStringLiteral("box"), QStringLiteral("rx")});
@@ -402,7 +391,7 @@ private Q_SLOTS:
                         .arg(EscapeForFile(bodies[row]));
         }
         TempWorkDir dir;
-        Put(dir, kRxFile, BoxFile(file));
+        dir.Write(kRxFile, ListFileBytes(file));
 
         const CliRun run = RunIn(dir, {QStringLiteral("box"), QStringLiteral("rx"), QStringLiteral("--format"),
                                        QStringLiteral("csv")});
@@ -479,7 +468,7 @@ private Q_SLOTS:
         ScriptedServer server;
         TempWorkDir dir;
         const QByteArray utf8 = "0|10086|3|2024-05-01 12:00:00|hi\r\n";
-        Put(dir, kRxFile, utf8);
+        dir.Write(kRxFile, utf8);
 
         const CliRun run = RunAgainst(server.Address(), dir, args, QStringLiteral("pw"));
 

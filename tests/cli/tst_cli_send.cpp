@@ -10,6 +10,7 @@
 #include "api/utf16le.h"
 #include "cli_runner.h"
 #include "device/device_messages.h"
+#include "list_file_bytes.h"
 #include "scripted_server.h"
 #include "sim_process.h"
 #include "sms/sms_messages.h"
@@ -41,12 +42,6 @@ CliInput InputFor(const TempWorkDir& dir, const QString& password = QStringLiter
     return {password, {}, dir.Dir().path()};
 }
 
-void WriteFile(const TempWorkDir& dir, const QString& name, const QByteArray& bytes) {
-    QFile file(dir.FilePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // The box file's lines, after checking its byte-order mark; the piece after
 // the last LF is dropped, so a CR before an LF would stay in sight.
 QStringList BoxLines(const QByteArray& bytes) {
@@ -55,10 +50,6 @@ QStringList BoxLines(const QByteArray& bytes) {
         QString(QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2))).split(u'\n');
     if (lines.takeLast() != QString()) lines.append(QStringLiteral("no LF at the end"));
     return lines;
-}
-
-QByteArray BoxBytes(const QStringList& lines) {
-    return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(lines.join(u'\n') + u'\n');
 }
 
 // The numbers of a send that the tests follow, and where their rows end up:
@@ -96,8 +87,8 @@ private Q_SLOTS:
                                   QStringLiteral("--fail-rate"), failRate});
         QVERIFY2(sim.IsRunning(), qPrintable(sim.Problem()));
         TempWorkDir dir;
-        WriteFile(dir, kBoxFile, BoxBytes({kEarlierRow}));
-        WriteFile(dir, QStringLiteral("message.txt"), kMessage);
+        dir.Write(kBoxFile, ListFileBytes({kEarlierRow}, u"\n"));
+        dir.Write(QStringLiteral("message.txt"), kMessage);
         const QStringList globals = json ? QStringList{QStringLiteral("--json")} : QStringList{};
 
         const CliRun run =
@@ -316,7 +307,7 @@ private Q_SLOTS:
         server.QueueBody(kFourPortsReply);
         server.QueueBody(kTaskSevenReply);
         TempWorkDir dir;
-        WriteFile(dir, QStringLiteral("message.txt"), smsinfo.toUtf8());
+        dir.Write(QStringLiteral("message.txt"), smsinfo.toUtf8());
         args.replaceInStrings(QStringLiteral("FILE"), dir.FilePath(QStringLiteral("message.txt")));
 
         const CliRun run = RunCli(GatewayArgs(server.Address(), dir) + globals +
@@ -586,10 +577,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, out);
         TempWorkDir dir;
         const QByteArray box =
-            BoxBytes({QStringLiteral("0|5|10086|2|2024-05-01 12:00:00|succeed|a\x06") +
-                          QStringLiteral("b\x07\x7f\x7f") + QStringLiteral("c\\d"),
-                      QStringLiteral("1|14|+4915|11|2024-04-30 08:05:09|failed|x")});
-        WriteFile(dir, kBoxFile, box);
+            ListFileBytes({QStringLiteral("0|5|10086|2|2024-05-01 12:00:00|succeed|a\x06") +
+                               QStringLiteral("b\x07\x7f\x7f") + QStringLiteral("c\\d"),
+                           QStringLiteral("1|14|+4915|11|2024-04-30 08:05:09|failed|x")},
+                          u"\n");
+        dir.Write(kBoxFile, box);
 
         const CliRun run = RunCli(QStringList{QStringLiteral("--dir"), dir.Dir().path()} + globals +
                                       QStringList{QStringLiteral("results")},
@@ -629,8 +621,8 @@ private Q_SLOTS:
                                   QStringLiteral("--fail-rate"), QStringLiteral("0")});
         QVERIFY2(sim.IsRunning(), qPrintable(sim.Problem()));
         TempWorkDir dir;
-        WriteFile(dir, kBoxFile, BoxBytes({kEarlierRow}));
-        WriteFile(dir, QStringLiteral("message.txt"), kMessage);
+        dir.Write(kBoxFile, ListFileBytes({kEarlierRow}, u"\n"));
+        dir.Write(QStringLiteral("message.txt"), kMessage);
 
         const CliRun sent = RunCli(
             GatewayArgs(sim.Address(), dir) +

@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,12 +23,6 @@ const std::string kThirtyTwoPorts =
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;\"}";
 
 QString BeginTimeFile(int port) { return QStringLiteral("Config_Ussd_%1.txt").arg(port); }
-
-void Put(const TempWorkDir& dir, const QString& name, const QByteArray& bytes) {
-    QFile file(dir.FilePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 CliRun RunAgainst(const QString& address, const TempWorkDir& dir, const QStringList& args,
                   const QString& password = QStringLiteral("pw")) {
@@ -143,7 +136,7 @@ private Q_SLOTS:
         server.QueueBody("{\"result\":\"ok\",\"content\":\"total:1;" + std::to_string(port - 1) +
                          "|8|20161208101459|*1#|1|a|b\r\nc|E;\"}");
         TempWorkDir dir;
-        for (int file = 1; file <= 32; ++file) Put(dir, BeginTimeFile(file), "20170101000000");
+        for (int file = 1; file <= 32; ++file) dir.Write(BeginTimeFile(file), "20170101000000");
 
         const CliRun run = RunAgainst(
             server.Address(), dir,
@@ -191,7 +184,7 @@ private Q_SLOTS:
         server.QueueBody(kFourPorts);
         if (asked) server.Queue(reply);
         TempWorkDir dir;
-        Put(dir, BeginTimeFile(port), "20161208101501");
+        dir.Write(BeginTimeFile(port), "20161208101501");
 
         const CliRun run = RunAgainst(server.Address(), dir,
                                       UssdBox({QStringLiteral("--port"), QString::number(port)}));

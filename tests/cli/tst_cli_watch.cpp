@@ -11,6 +11,7 @@
 #include "api/run_log.h"
 #include "api/utf16le.h"
 #include "device/connection_settings.h"
+#include "list_file_bytes.h"
 #include "scripted_server.h"
 #include "sim_process.h"
 #include "sms/sms_messages.h"
@@ -105,16 +106,6 @@ bool Inject(const SimProcess& sim, const QString& sender, const QString& body,
                   {QStringLiteral("sender"), sender},
                   {QStringLiteral("body"), body},
                   {QStringLiteral("time"), time}});
-}
-
-QByteArray BoxFile(const QString& text) {
-    return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text);
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray Read(const QString& path) {
@@ -238,7 +229,7 @@ private Q_SLOTS:
         ScriptedServer server;
         server.Queue({200, kOneRecordReply, std::chrono::milliseconds(replyDelayMs), false});
         TempWorkDir dir;
-        Put(dir.FilePath(kRxFile), BoxFile(QStringLiteral("0|555|1|2020-01-01 00:00:00|old\r\n")));
+        dir.Write(kRxFile, ListFileBytes(QStringLiteral("0|555|1|2020-01-01 00:00:00|old\r\n")));
         QStringList args{QStringLiteral("--interval"), QStringLiteral("30")};
         if (!exec.isEmpty()) args += {QStringLiteral("--exec"), exec};
         WatchRun watch(server.Address(), kPassword, dir, args);
@@ -256,7 +247,7 @@ private Q_SLOTS:
 
         QCOMPARE(watch.WaitForExit(3000), 0);
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(dir.ReadBytes(kRxFile), BoxFile(expectedBox));
+        QCOMPARE(dir.ReadBytes(kRxFile), ListFileBytes(expectedBox));
         QCOMPARE(watch.Err(), QByteArray());
         QCOMPARE(server.Requests().size(), size_t(1));
     }

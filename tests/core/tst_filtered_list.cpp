@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "api/utf16le.h"
+#include "list_file_bytes.h"
 #include "lists/filtered_list.h"
 #include "lists/list_roles.h"
 #include "lists/list_export.h"
@@ -16,8 +16,6 @@
 #include "test_console.h"
 
 namespace {
-
-QByteArray ListBytes(const QString& text) { return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text); }
 
 // Four messages: a number holding "12", a port 12, escaped units ("|", "%")
 // and a quote and comma in a text, and Cyrillic capitals.
@@ -34,7 +32,7 @@ struct FilteredBox : TestConsole {
         ConnectionSettings settings;
         settings.serverIp = address;
         session.Settings().Store(settings);
-        Write(QString::fromUtf16(kReceivedBoxFileName), ListBytes(kBox));
+        Write(QString::fromUtf16(kReceivedBoxFileName), ListFileBytes(kBox));
         loaded = box.LoadBox();
     }
     // The numbers of the rows shown.
@@ -202,7 +200,7 @@ private Q_SLOTS:
     void sendResultsFilterByState() {
         TestConsole console;
         console.Write(QStringLiteral("sendsms.txt"),
-                      ListBytes(QStringLiteral("0|5|10086|2|2024-05-01 12:00:00|succeed|hi\n"
+                      ListFileBytes(QStringLiteral("0|5|10086|2|2024-05-01 12:00:00|succeed|hi\n"
                                                "1|5|10010|2|2024-05-01 12:00:00|failed|hi\n")));
         SendResultBox results(console.session);
         QAbstractItemModelTester resultsTester(&results);

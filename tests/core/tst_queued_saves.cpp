@@ -3,8 +3,8 @@
 #include <numeric>
 #include <thread>
 
-#include "api/utf16le.h"
 #include "files/file_queue.h"
+#include "list_file_bytes.h"
 #include "sms/send_result_box.h"
 #include "test_console.h"
 
@@ -22,8 +22,6 @@ QString ResultLines(const QList<int>& made) {
     return text;
 }
 
-QByteArray FileOf(const QString& text) { return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text); }
-
 }  // namespace
 
 class QueuedSavesTest : public QObject {
@@ -38,7 +36,7 @@ private Q_SLOTS:
         QList<int> made(kRows);
         std::iota(made.begin(), made.end(), 0);
         TestConsole console;
-        console.Write(QStringLiteral("sendsms.txt"), FileOf(ResultLines(made)));
+        console.Write(QStringLiteral("sendsms.txt"), ListFileBytes(ResultLines(made)));
         FileQueue files;
         console.session.UseFiles(&files);
         SendResultBox box(console.session);
@@ -59,7 +57,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(files.Idle(), 30000);
         QCOMPARE(box.rowCount(), kRows - kDeleted);
         QCOMPARE(box.Row(kRows / 2).phoneNum, QStringLiteral("100%1").arg(made[kRows / 2]));
-        QCOMPARE(console.dir.ReadBytes(QStringLiteral("sendsms.txt")), FileOf(ResultLines(made)));
+        QCOMPARE(console.dir.ReadBytes(QStringLiteral("sendsms.txt")), ListFileBytes(ResultLines(made)));
         console.session.UseFiles(nullptr);
     }
 };

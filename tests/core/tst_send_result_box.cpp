@@ -2,8 +2,8 @@
 #include <QtTest>
 #include <future>
 
-#include "api/utf16le.h"
 #include "fixed_clock.h"
+#include "list_file_bytes.h"
 #include "recording_notifier.h"
 #include "run_log_bytes.h"
 #include "session.h"
@@ -14,9 +14,6 @@
 namespace {
 
 const QString kFileName = QStringLiteral("sendsms.txt");
-
-// The bytes of sendsms.txt holding `text`.
-QByteArray FileOf(const QString& text) { return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text); }
 
 struct Console : TestConsole {
     // Puts final results in a slot, as the poller leaves them.
@@ -52,7 +49,7 @@ class SendResultBoxTest : public QObject {
 private Q_SLOTS:
     void harvestPutsTheLastRecordOnTopAndSavesOnce() {
         Console console;
-        console.WriteFile(FileOf(QStringLiteral("0|7|555|1|2016-12-01 10:00:00|succeed|older\n")));
+        console.WriteFile(ListFileBytes(QStringLiteral("0|7|555|1|2016-12-01 10:00:00|succeed|older\n")));
         QVERIFY(console.box.LoadBox());
         console.SetSended(2, 0, QStringLiteral("hi"), QStringLiteral("2016-12-08 09:05:03"),
                           QStringLiteral("1:10086:3;2:10086:4\"}"), 2);
@@ -72,7 +69,7 @@ private Q_SLOTS:
                  QStringList({"failed", "failed", "succeed", "succeed"}));
         QCOMPARE(console.Column(SendResultBox::TaskIdColumn), QStringList({"200", "2", "2", "7"}));
         QCOMPARE(console.dir.ReadBytes(kFileName),
-                 FileOf(QStringLiteral("0|200|+4930|5|2016-12-08 09:06:00|failed|last\n"
+                 ListFileBytes(QStringLiteral("0|200|+4930|5|2016-12-08 09:06:00|failed|last\n"
                                        "1|2|10086|2|2016-12-08 09:05:03|failed|hi\n"
                                        "2|2|10086|1|2016-12-08 09:05:03|succeed|hi\n"
                                        "3|7|555|1|2016-12-01 10:00:00|succeed|older\n")));
@@ -160,18 +157,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("states");
         QTest::newRow("missing file") << QByteArray() << QStringList() << QStringList() << QStringList();
         QTest::newRow("only the byte-order mark")
-            << FileOf(QString()) << QStringList() << QStringList() << QStringList();
+            << ListFileBytes(QString()) << QStringList() << QStringList() << QStringList();
         QTest::newRow("lines without a bar are skipped")
-            << FileOf(QStringLiteral("junk\n\n0|1|10086|2|t|failed|a\x7F\x7F" "b\x06\x07\n"))
+            << ListFileBytes(QStringLiteral("junk\n\n0|1|10086|2|t|failed|a\x7F\x7F" "b\x06\x07\n"))
             << QStringList({"10086"}) << QStringList({"a\r\nb|%"}) << QStringList({"failed"});
         QTest::newRow("short lines keep their rows")
-            << FileOf(QStringLiteral("0|1|10086\n1|2|555|3|t|succeed\n"))
+            << ListFileBytes(QStringLiteral("0|1|10086\n1|2|555|3|t|succeed\n"))
             << QStringList({"10086", "555"}) << QStringList({"", ""}) << QStringList({"", "succeed"});
         QTest::newRow("bars in the last field stay in the message")
-            << FileOf(QStringLiteral("0|1|2|3|4|5|a|b\n"))
+            << ListFileBytes(QStringLiteral("0|1|2|3|4|5|a|b\n"))
             << QStringList({"2"}) << QStringList({"a|b"}) << QStringList({"5"});
         QTest::newRow("last line without a line feed")
-            << FileOf(QStringLiteral("0|1|2|3|4|5|end")) << QStringList({"2"}) << QStringList({"end"})
+            << ListFileBytes(QStringLiteral("0|1|2|3|4|5|end")) << QStringList({"2"}) << QStringList({"end"})
             << QStringList({"5"});
     }
     void loadReadsEveryLineItCan() {
@@ -209,7 +206,7 @@ private Q_SLOTS:
         QFETCH(QStringList, nums);
         QFETCH(QStringList, numbers);
         Console console;
-        console.WriteFile(FileOf(QStringLiteral("7|1|a|1|t|succeed|m\nx|1|b|1|t|succeed|m\n"
+        console.WriteFile(ListFileBytes(QStringLiteral("7|1|a|1|t|succeed|m\nx|1|b|1|t|succeed|m\n"
                                                 "|1|c|1|t|succeed|m\n07|1|d|1|t|succeed|m\n")));
         QVERIFY(console.box.LoadBox());
 
@@ -228,12 +225,12 @@ private Q_SLOTS:
             const int taskId = numbers[position] == u"10086" ? 0 : 1;
             saved += QStringLiteral("%1|%2|%3|1|t|succeed|m\n").arg(position).arg(taskId).arg(numbers[position]);
         }
-        QCOMPARE(console.dir.ReadBytes(kFileName), FileOf(saved));
+        QCOMPARE(console.dir.ReadBytes(kFileName), ListFileBytes(saved));
     }
 
     void deleteAndEmptyRewriteTheFile() {
         Console console;
-        console.WriteFile(FileOf(QStringLiteral("0|1|a|1|t|succeed|m\n1|1|b|1|t|succeed|m\n"
+        console.WriteFile(ListFileBytes(QStringLiteral("0|1|a|1|t|succeed|m\n1|1|b|1|t|succeed|m\n"
                                                 "2|1|c|1|t|succeed|m\n3|1|d|1|t|succeed|m\n"
                                                 "4|1|e|1|t|succeed|m\n")));
         QVERIFY(console.box.LoadBox());
@@ -243,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(console.Column(SendResultBox::NumColumn), QStringList({"0", "1", "2", "3"}));
         QCOMPARE(console.Column(SendResultBox::PhoneNumColumn), QStringList({"a", "b", "d", "e"}));
         QCOMPARE(console.dir.ReadBytes(kFileName),
-                 FileOf(QStringLiteral("0|1|a|1|t|succeed|m\n1|1|b|1|t|succeed|m\n"
+                 ListFileBytes(QStringLiteral("0|1|a|1|t|succeed|m\n1|1|b|1|t|succeed|m\n"
                                        "2|1|d|1|t|succeed|m\n3|1|e|1|t|succeed|m\n")));
 
         console.box.EmptyBox();

@@ -4,6 +4,7 @@
 #include "api/utf16le.h"
 #include "dead_ends.h"
 #include "fixed_clock.h"
+#include "list_file_bytes.h"
 #include "model_rows.h"
 #include "recording_notifier.h"
 #include "run_log_bytes.h"
@@ -18,9 +19,6 @@ namespace {
 std::string Reply(const std::string& content) {
     return "{\"result\":\"ok\",\"content\":\"" + content + "\"}";
 }
-
-// The bytes of a box file holding `text`.
-QByteArray BoxBytes(const QString& text) { return QByteArray(kUtf16LeByteOrderMark) + ToUtf16Le(text); }
 
 // A console on a temporary directory with one box, set to talk to `address`.
 struct Console : TestConsole {
@@ -112,7 +110,7 @@ private Q_SLOTS:
         ScriptedServer server;
         server.QueueBody(Reply("x;20121225170100:1:3:new1|E;20121225170200:2:4:new2|E;"));
         Console console(false, server.Address());
-        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        console.Write(console.BoxFile(), ListFileBytes(kTwoRows));
         QVERIFY(console.box.LoadBox());
         console.box.SetChecked(1, true);
         QSignalSpy inserted(&console.box, &QAbstractItemModel::rowsInserted);
@@ -128,7 +126,7 @@ private Q_SLOTS:
                                               "3|10086|3|hi|2012-12-25 17:00:00"}));
         QVERIFY(console.box.Row(3).checked);
         QCOMPARE(console.dir.ReadBytes(console.BoxFile()),
-                 BoxBytes(QStringLiteral("0|4|2|2012-12-25 17:02:00|new2\r\n1|3|1|2012-12-25 17:01:00|new1\r\n"
+                 ListFileBytes(QStringLiteral("0|4|2|2012-12-25 17:02:00|new2\r\n1|3|1|2012-12-25 17:01:00|new1\r\n"
                                          "2|10010|4|2012-12-25 17:00:59|a:b\r\n3|10086|3|2012-12-25 17:00:00|hi\r\n")));
     }
 
@@ -139,7 +137,7 @@ private Q_SLOTS:
         ScriptedServer server;
         server.QueueBody(Reply("x;20121225170100:1:3:new1|E;20121225170200:2:4:new2|E;"));
         Console console(false, server.Address());
-        console.Write(console.BoxFile(), BoxBytes(QStringLiteral("5|10010|4|2012-12-25 17:00:59|a:b\r\n"
+        console.Write(console.BoxFile(), ListFileBytes(QStringLiteral("5|10010|4|2012-12-25 17:00:59|a:b\r\n"
                                                                  "x|10086|3|2012-12-25 17:00:00|hi\r\n")));
         QVERIFY(console.box.LoadBox());
         QCOMPARE(console.Rows(), QStringList({"5|10010|4|a:b|2012-12-25 17:00:59",
@@ -152,7 +150,7 @@ private Q_SLOTS:
                                               "2|10010|4|a:b|2012-12-25 17:00:59",
                                               "3|10086|3|hi|2012-12-25 17:00:00"}));
         QCOMPARE(console.dir.ReadBytes(console.BoxFile()),
-                 BoxBytes(QStringLiteral("0|4|2|2012-12-25 17:02:00|new2\r\n1|3|1|2012-12-25 17:01:00|new1\r\n"
+                 ListFileBytes(QStringLiteral("0|4|2|2012-12-25 17:02:00|new2\r\n1|3|1|2012-12-25 17:01:00|new1\r\n"
                                          "2|10010|4|2012-12-25 17:00:59|a:b\r\n3|10086|3|2012-12-25 17:00:00|hi\r\n")));
     }
 
@@ -170,14 +168,14 @@ private Q_SLOTS:
         RefusingPort refusing;
         server.QueueBody("{\"result\":\"error\"}");
         Console console(false, refused ? server.Address() : refusing.Address());
-        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        console.Write(console.BoxFile(), ListFileBytes(kTwoRows));
         console.Write(console.BeginTimeFile(), "20121225170060");
         QVERIFY(console.box.LoadBox());
 
         QVERIFY(!console.box.Receive());
 
         QCOMPARE(console.box.rowCount(), 2);
-        QCOMPARE(console.dir.ReadBytes(console.BoxFile()), BoxBytes(kTwoRows));
+        QCOMPARE(console.dir.ReadBytes(console.BoxFile()), ListFileBytes(kTwoRows));
         QCOMPARE(console.dir.ReadBytes(console.BeginTimeFile()), QByteArray("20121225170060"));
         QCOMPARE(console.RunLog(), RunLogBytesAtFixedTime({logged}));
         QVERIFY(console.notifier.texts.isEmpty());
@@ -200,7 +198,7 @@ private Q_SLOTS:
         server.QueueBody(reply);
         server.QueueBody(reply);
         Console console(false, server.Address());
-        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        console.Write(console.BoxFile(), ListFileBytes(kTwoRows));
         QVERIFY(console.box.LoadBox());
         QVERIFY(QFile::remove(console.dir.FilePath(blocked)) || blocked == u"Config.txt");
         QVERIFY(console.dir.Dir().mkdir(blocked));
@@ -283,7 +281,7 @@ private Q_SLOTS:
         ScriptedServer server;
         server.QueueBody(Reply("x;20121225170059:4:10010:a:b|E;20121225170059:3:555:new|E;"));
         Console console(false, server.Address());
-        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        console.Write(console.BoxFile(), ListFileBytes(kTwoRows));
         console.Write(console.BeginTimeFile(), "20121225170059");
         QVERIFY(console.box.LoadBox());
 
@@ -334,7 +332,7 @@ private Q_SLOTS:
 
         QCOMPARE(console.Rows(), rows);
         QCOMPARE(console.dir.ReadBytes(console.BoxFile()),
-                 BoxBytes(QStringLiteral("0|+49\x06" "1\x7F\x7F" "7|3\x06x|2012-12-25 17:01:00|hi\r\n")));
+                 ListFileBytes(QStringLiteral("0|+49\x06" "1\x7F\x7F" "7|3\x06x|2012-12-25 17:01:00|hi\r\n")));
     }
 
     // The files hold messages and numbers: only their owner may read them.
@@ -393,13 +391,13 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QFETCH(QString, savedAgain);
         Console console(sent, QStringLiteral("127.0.0.1:1"));
-        console.Write(console.BoxFile(), BoxBytes(file));
+        console.Write(console.BoxFile(), ListFileBytes(file));
 
         QVERIFY(console.box.LoadBox());
         QCOMPARE(console.Rows(), rows);
         console.box.SaveBox();
 
-        QCOMPARE(console.dir.ReadBytes(console.BoxFile()), BoxBytes(savedAgain));
+        QCOMPARE(console.dir.ReadBytes(console.BoxFile()), ListFileBytes(savedAgain));
     }
 
     void missingFileIsCreatedEmptyAndEmptyingSavesTheMarkAlone() {
@@ -407,7 +405,7 @@ private Q_SLOTS:
         QVERIFY(console.box.LoadBox());
         QCOMPARE(console.dir.ReadBytes(console.BoxFile()), QByteArray());
 
-        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        console.Write(console.BoxFile(), ListFileBytes(kTwoRows));
         console.Write(console.BeginTimeFile(), "20121225170060");
         QVERIFY(console.box.LoadBox());
         console.box.EmptyBox();
@@ -443,7 +441,7 @@ private Q_SLOTS:
         server.QueueBody(Reply("x;20121225170000:3:10086:hi:2:kept|E;"));
         Console console(sent, server.Address());
         console.Write(console.BoxFile(),
-                      BoxBytes(QStringLiteral("0|1|2|2012-12-25 17:00:59|a\r\n1|3|4|2012-12-25 17:00:00|b\r\n"
+                      ListFileBytes(QStringLiteral("0|1|2|2012-12-25 17:00:59|a\r\n1|3|4|2012-12-25 17:00:00|b\r\n"
                                               "2|5|6|2012-12-25 16:00:00|c\r\n")));
         console.Write(console.BeginTimeFile(), "20991231000000");
         QVERIFY(console.box.LoadBox());
@@ -495,7 +493,7 @@ private Q_SLOTS:
         if (refused) server.QueueBody("{\"result\":\"busy\"}");
         else server.Queue({200, "", {}, true});
         Console console(sent, server.Address());
-        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        console.Write(console.BoxFile(), ListFileBytes(kTwoRows));
         QVERIFY(console.box.LoadBox());
         console.box.SetChecked(0, true);
         console.box.SetChecked(1, true);
@@ -506,7 +504,7 @@ private Q_SLOTS:
         QCOMPARE(console.notifier.texts, QStringList{message});
         QCOMPARE(console.RunLog(), RunLogBytesAtFixedTime({logged}));
         QCOMPARE(console.box.rowCount(), 2);
-        QCOMPARE(console.dir.ReadBytes(console.BoxFile()), BoxBytes(kTwoRows));
+        QCOMPARE(console.dir.ReadBytes(console.BoxFile()), ListFileBytes(kTwoRows));
     }
 
     // A delete with an empty number, port or time would match every message
@@ -525,7 +523,7 @@ private Q_SLOTS:
         QFETCH(QString, garbled);
         ScriptedServer server;
         Console console(sent, server.Address());
-        const QByteArray file = BoxBytes(garbled + QStringLiteral("\r\n") + kTwoRows);
+        const QByteArray file = ListFileBytes(garbled + QStringLiteral("\r\n") + kTwoRows);
         console.Write(console.BoxFile(), file);
         QVERIFY(console.box.LoadBox());
         console.box.SetChecked(1, true);
@@ -555,7 +553,7 @@ private Q_SLOTS:
         ScriptedServer server;
         server.QueueBody(Reply("total:0;"));
         Console console(false, server.Address());
-        console.Write(console.BoxFile(), BoxBytes(kTwoRows));
+        console.Write(console.BoxFile(), ListFileBytes(kTwoRows));
         QVERIFY(console.box.LoadBox());
 
         console.box.DeleteChecked();
@@ -570,7 +568,7 @@ private Q_SLOTS:
 
     void selectionShowsTheRow() {
         Console console(true, QStringLiteral("127.0.0.1:1"));
-        console.Write(console.BoxFile(), BoxBytes(QStringLiteral("0|10086|3|2012-12-25 17:00:00|hi\x7F\x7F" "there|API\r\n")));
+        console.Write(console.BoxFile(), ListFileBytes(QStringLiteral("0|10086|3|2012-12-25 17:00:00|hi\x7F\x7F" "there|API\r\n")));
         QVERIFY(console.box.LoadBox());
 
         QCOMPARE(console.box.SelectionText(0),

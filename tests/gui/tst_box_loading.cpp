@@ -7,6 +7,7 @@
 #include "console_window.h"
 #include "files/file_queue.h"
 #include "find_controls.h"
+#include "list_file_bytes.h"
 #include "message_list_operator.h"
 #include "scripted_server.h"
 
@@ -15,12 +16,6 @@ namespace {
 const std::string kFourPorts = "{\"result\":\"ok\",\"content\":\"portnum:4;portstate:0,0,0,0;\"}";
 const QString kLoading = QStringLiteral("Loading\u2026");
 const QString kReceivedTab = QStringLiteral("SMS Receiving Box");
-
-// A list file's bytes: UTF-16LE after its byte-order mark.
-QByteArray ListFile(const QString& text) {
-    const QString marked = QChar(0xFEFF) + text;
-    return QByteArray(reinterpret_cast<const char*>(marked.utf16()), marked.size() * 2);
-}
 
 // Lines "N|+49170N|3|2024-05-01 12:00:00|message N" from `first` on.
 QString BoxLines(int first, int count) {
@@ -31,12 +26,6 @@ QString BoxLines(int first, int count) {
                 QStringLiteral("\r\n");
     }
     return text;
-}
-
-void Write(const TempWorkDir& dir, const QString& name, const QByteArray& bytes) {
-    QFile file(dir.FilePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qWarning("%s was not written", qPrintable(name));
 }
 
 QWidget* Page(QWidget& window, const QString& tab) {
@@ -72,9 +61,9 @@ private Q_SLOTS:
     void listsSayLoadingAndTheirButtonsWaitUntilTheRowsAreRead() {
         ConsoleWindow console(
             [](const TempWorkDir& dir) {
-                Write(dir, QStringLiteral("recvsms.txt"), ListFile(BoxLines(0, 3)));
-                Write(dir, QStringLiteral("sendsms.txt"),
-                      ListFile(QStringLiteral("0|7|10086|1|2024-05-06 07:08:09|succeed|hello\n")));
+                dir.Write(QStringLiteral("recvsms.txt"), ListFileBytes(BoxLines(0, 3)));
+                dir.Write(QStringLiteral("sendsms.txt"),
+                      ListFileBytes(QStringLiteral("0|7|10086|1|2024-05-06 07:08:09|succeed|hello\n")));
             },
             ConsoleWindow::Opening::BoxesBeingRead);
 
@@ -101,7 +90,7 @@ private Q_SLOTS:
     void closingFinishesThePendingSave() {
         constexpr int kRows = 100'000;
         TempWorkDir dir;
-        Write(dir, QStringLiteral("recvsms.txt"), ListFile(BoxLines(0, kRows)));
+        dir.Write(QStringLiteral("recvsms.txt"), ListFileBytes(BoxLines(0, kRows)));
         ScriptedServer server;
         server.QueueBody(kFourPorts);
         server.QueueBody("{\"result\":\"ok\",\"content\":\"x;20240502100000:2:13900:new one|E\"}");
@@ -129,14 +118,14 @@ private Q_SLOTS:
         window.reset();
 
         QVERIFY2(closing.elapsed() < 1000, qPrintable(QString::number(closing.elapsed())));
-        QByteArray expected = ListFile(QStringLiteral("0|13900|2|2024-05-02 10:00:00|new one\r\n"));
+        QByteArray expected = ListFileBytes(QStringLiteral("0|13900|2|2024-05-02 10:00:00|new one\r\n"));
         QString rest;
         for (int row = 0; row < kRows; ++row) {
             const QString n = QString::number(row);
             rest += QString::number(row + 1) + QStringLiteral("|+49170") + n +
                     QStringLiteral("|3|2024-05-01 12:00:00|message ") + n + QStringLiteral("\r\n");
         }
-        expected += ListFile(rest).mid(2);
+        expected += ListFileBytes(rest).mid(2);
         QCOMPARE(dir.ReadBytes(QStringLiteral("recvsms.txt")), expected);
         QCOMPARE(dir.ReadBytes(QStringLiteral("Config.txt")), QByteArray("20240502100000"));
     }

@@ -11,6 +11,7 @@
 
 #include "console_window.h"
 #include "find_controls.h"
+#include "list_file_bytes.h"
 #include "message_list_operator.h"
 #include "scripted_server.h"
 #include "sms/message_cell_delegate.h"
@@ -41,22 +42,9 @@ const QStringList kReceivedRows{"0|10086|3|say \"hi\", then\r\nbye|2012-12-25 17
 const QStringList kResultLines{"0|7|10086|1|2024-05-06 07:08:09|succeed|hello",
                                "1|7|10010|2|2024-05-06 07:08:09|failed|bye"};
 
-// The bytes of a list file: UTF-16LE after its byte-order mark.
-QByteArray ListFile(const QStringList& lines, const QString& lineEnd) {
-    QString text = QStringLiteral("\uFEFF");
-    for (const QString& line : lines) text += line + lineEnd;
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
-void Write(const TempWorkDir& dir, const QString& name, const QByteArray& bytes) {
-    QFile file(dir.FilePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qWarning("%s was not written", qPrintable(name));
-}
-
 void WriteBoxes(const TempWorkDir& dir) {
-    Write(dir, QStringLiteral("recvsms.txt"), ListFile(kReceivedLines, QStringLiteral("\r\n")));
-    Write(dir, QStringLiteral("sendsms.txt"), ListFile(kResultLines, QStringLiteral("\n")));
+    dir.Write(QStringLiteral("recvsms.txt"), ListFileBytes(kReceivedLines, QStringLiteral("\r\n")));
+    dir.Write(QStringLiteral("sendsms.txt"), ListFileBytes(kResultLines, QStringLiteral("\n")));
 }
 
 // The list of the page under the console's tab `tab`, brought to the front,
@@ -457,7 +445,7 @@ private Q_SLOTS:
         for (int line = 1; line < 999; ++line) lines << QString::number(line) + "|10010|4|2012-12-24 09:30:00|hi";
         lines << "123456|+861380013800012|32|2012-12-22 07:00:00|far down";
         ConsoleWindow console([&](const TempWorkDir& dir) {
-            Write(dir, QStringLiteral("recvsms.txt"), ListFile(lines, QStringLiteral("\r\n")));
+            dir.Write(QStringLiteral("recvsms.txt"), ListFileBytes(lines, QStringLiteral("\r\n")));
         });
         ListPage box(console, kReceivedTab);
         QVERIFY(box.IsComplete());

@@ -131,12 +131,6 @@ QStringList RequestBodies(const ScriptedServer& server) {
     return bodies;
 }
 
-void WriteFile(const TempWorkDir& dir, const QString& name, const QByteArray& bytes) {
-    QFile file(dir.FilePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qWarning("%s was not written", qPrintable(name));
-}
-
 }  // namespace
 
 class RecvUssdTest : public QObject {
@@ -220,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(ListRows(*page.list), kTwoRows);
         QCOMPARE(page.selection->toPlainText(), shown);
 
-        WriteFile(console.dir, BeginTimeFile(1), "20161208101501");
+        console.dir.Write(BeginTimeFile(1), "20161208101501");
         QVERIFY(page.Choose(1));
 
         QCOMPARE(ListRows(*page.list), QStringList());
@@ -241,7 +235,7 @@ private Q_SLOTS:
         ConnectedConsole connected(server, AllIdle(32));
         ConsoleWindow& console = connected.console;
         for (int file = 1; file <= 32; ++file)
-            WriteFile(console.dir, BeginTimeFile(file), "20161208101501");
+            console.dir.Write(BeginTimeFile(file), "20161208101501");
         UssdPage page(console);
         QVERIFY(page.IsComplete());
 
@@ -386,8 +380,8 @@ private Q_SLOTS:
 
     void thePageEndStartsPortOneFromTheBeginning() {
         TempWorkDir dir;
-        WriteFile(dir, BeginTimeFile(1), "20161208101501");
-        WriteFile(dir, BeginTimeFile(2), "20161208101501");
+        dir.Write(BeginTimeFile(1), "20161208101501");
+        dir.Write(BeginTimeFile(2), "20161208101501");
         RecordingNotifier notifier;
         Session session(dir.Dir(), FixedClock(QDateTime(QDate(2016, 3, 7), QTime(9, 5, 3))),
                         notifier);

@@ -3,11 +3,11 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "api/utf16le.h"
 #include "app/startup_options.h"
 #include "console_window.h"
 #include "device/remembered_settings.h"
 #include "find_controls.h"
+#include "list_file_bytes.h"
 #include "scripted_server.h"
 #include "temp_config_home.h"
 
@@ -18,11 +18,8 @@ constexpr int kNumberColumn = 1;
 
 // A received box whose rows the columns would be fitted to.
 void WriteReceivedBox(const TempWorkDir& dir) {
-    QFile file(dir.FilePath(QStringLiteral("recvsms.txt")));
-    const QByteArray bytes = kUtf16LeByteOrderMark +
-                             ToUtf16Le(QStringLiteral("0|+4915112345678|3|2012-12-25 17:00:00|hello\r\n"
-                                                      "1|10010|4|2012-12-24 09:30:00|second\r\n"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qWarning("recvsms.txt was not written");
+    dir.Write(QStringLiteral("recvsms.txt"), ListFileBytes(QStringLiteral("0|+4915112345678|3|2012-12-25 17:00:00|hello\r\n"
+                                                                          "1|10010|4|2012-12-24 09:30:00|second\r\n")));
 }
 
 QHeaderView* ReceivedColumns(ConsoleWindow& console) {

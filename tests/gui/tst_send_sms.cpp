@@ -5,6 +5,7 @@
 
 #include "console_window.h"
 #include "find_controls.h"
+#include "list_file_bytes.h"
 #include "message_list_operator.h"
 #include "scripted_server.h"
 #include "sms/to_send_sms.h"
@@ -27,13 +28,6 @@ const QStringList kFiveLines{
     "4|4|666|1|2024-05-03 10:00:00|succeed|fifth",
 };
 
-// The bytes of a result file: UTF-16LE after its byte-order mark, one line per row.
-QByteArray ResultFile(const QStringList& lines) {
-    QString text = QStringLiteral("\uFEFF");
-    for (const QString& line : lines) text += line + u'\n';
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 // Lines or rows, "num|...", numbered anew from `first` on.
 QStringList Renumbered(const QStringList& lines, int first) {
     QStringList renumbered;
@@ -43,9 +37,7 @@ QStringList Renumbered(const QStringList& lines, int first) {
 }
 
 void WriteFiveResults(const TempWorkDir& dir) {
-    QFile file(dir.FilePath(kResultFile));
-    if (!file.open(QIODevice::WriteOnly) || file.write(ResultFile(kFiveLines)) < 0)
-        qWarning("sendsms.txt was not written");
+    dir.Write(kResultFile, ListFileBytes(kFiveLines, u"\n"));
 }
 
 QWidget* Page(const QWidget& window) {
@@ -151,8 +143,8 @@ private Q_SLOTS:
         QCOMPARE(results.selection->toPlainText(), QString());
         console.WaitForFiles();
         QCOMPARE(console.dir.ReadBytes(kResultFile),
-                 ResultFile(Renumbered(
-                     {kFiveLines[0], kFiveLines[1], kFiveLines[3], kFiveLines[4]}, 0)));
+                 ListFileBytes(Renumbered(
+                     {kFiveLines[0], kFiveLines[1], kFiveLines[3], kFiveLines[4]}, 0), u"\n"));
 
         // The mark stays on the third line: Delete again takes the row that moved up.
         results.Press(QStringLiteral("Delete"));
@@ -233,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(console.dialogs.Captions(), QStringList());
         QCOMPARE(results.Rows().size(), 5);
         QCOMPARE(results.selection->toPlainText(), selected);
-        QCOMPARE(console.dir.ReadBytes(kResultFile), ResultFile(kFiveLines));
+        QCOMPARE(console.dir.ReadBytes(kResultFile), ListFileBytes(kFiveLines, u"\n"));
     }
 
     void aDeliveredMessageArrivesOnTop() {
@@ -271,7 +263,7 @@ private Q_SLOTS:
         // The harvest's save is written after the rows show.
         console.WaitForFiles();
         QCOMPARE(console.dir.ReadBytes(kResultFile),
-                 ResultFile(QStringList{topLine} + Renumbered(kFiveLines, 1)));
+                 ListFileBytes(QStringList{topLine} + Renumbered(kFiveLines, 1), u"\n"));
         QCOMPARE(server.Requests()[2].body,
                  std::string("{\"event\":\"querytxsms\",\"taskid\":\"9\",\"num\":\"10086\"}"));
     }
@@ -305,10 +297,7 @@ private Q_SLOTS:
         ScriptedServer after;
         after.QueueBody(kFourPorts);
         after.QueueBody("{\"result\":\"ok\",\"content\":\"9:10086:1:0;2:10086:3\"}");
-        ConsoleWindow second([&tasks](const TempWorkDir& dir) {
-            QFile file(dir.FilePath(kTaskFile));
-            if (!file.open(QIODevice::WriteOnly) || file.write(tasks) != tasks.size()) qWarning("no task file");
-        });
+        ConsoleWindow second([&tasks](const TempWorkDir& dir) { dir.Write(kTaskFile, tasks); });
         ResultPage results(second);
         QVERIFY(results.list);
         second.ConnectTo(after);
@@ -323,7 +312,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(second.dir.ReadBytes(kTaskFile), QByteArray("\xFF\xFE", 2), 5000);
         const QString time = top.section(u'|', -2, -2);
         QCOMPARE(second.dir.ReadBytes(kResultFile),
-                 ResultFile({"0|9|10086|2|" + time + "|succeed|news\x06" + "100\x07\x7f\x7f" + "end"}));
+                 ListFileBytes({"0|9|10086|2|" + time + "|succeed|news\x06" + "100\x07\x7f\x7f" + "end"}, u"\n"));
     }
 
     // The poller may be waiting on a slow gateway when the operator quits.

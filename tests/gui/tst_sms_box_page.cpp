@@ -6,6 +6,7 @@
 
 #include "console_window.h"
 #include "find_controls.h"
+#include "list_file_bytes.h"
 #include "message_list_operator.h"
 #include "app/connection_status_line.h"
 #include "scripted_server.h"
@@ -61,19 +62,8 @@ const BoxCase& Box(const QString& tab) {
     return tab == kSentTab ? kSent : kReceived;
 }
 
-// The bytes of a box file: UTF-16LE after its byte-order mark, CR LF after each line.
-QByteArray BoxFile(const QStringList& lines) {
-    QString text = QStringLiteral("\uFEFF");
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 void WriteBothBoxes(const TempWorkDir& dir) {
-    for (const BoxCase* box : {&kReceived, &kSent}) {
-        QFile file(dir.FilePath(box->boxFile));
-        if (!file.open(QIODevice::WriteOnly) || file.write(BoxFile(box->lines)) < 0)
-            qWarning("%s was not written", qPrintable(box->boxFile));
-    }
+    for (const BoxCase* box : {&kReceived, &kSent}) dir.Write(box->boxFile, ListFileBytes(box->lines, u"\r\n"));
 }
 
 // The page under the console's tab `tab`, brought to the front and used as the
@@ -324,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(connected.console.notifier.texts, QStringList({kConnected, "Decode error!"}));
         QCOMPARE(ListRows(*box.list), kReceived.rows);
         QCOMPARE(box.selection->toPlainText(), shown);
-        QCOMPARE(connected.console.dir.ReadBytes(kReceived.boxFile), BoxFile(kReceived.lines));
+        QCOMPARE(connected.console.dir.ReadBytes(kReceived.boxFile), ListFileBytes(kReceived.lines, u"\r\n"));
     }
 
     void emptyClearsTheListAndTheSelection_data() { AddBoxRows(); }
@@ -417,7 +407,7 @@ private Q_SLOTS:
         QCOMPARE(console.dialogs.Captions(), QStringList());
         QCOMPARE(ListRows(*box.list), Box(tab).rows);
         QCOMPARE(box.selection->toPlainText(), shown);
-        QCOMPARE(console.dir.ReadBytes(Box(tab).boxFile), BoxFile(Box(tab).lines));
+        QCOMPARE(console.dir.ReadBytes(Box(tab).boxFile), ListFileBytes(Box(tab).lines, u"\r\n"));
     }
 };
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QFile>
-#include <QTest>
-
 #include "fixed_clock.h"
 #include "recording_notifier.h"
 #include "session.h"
@@ -16,11 +13,7 @@ struct TestConsole {
         : session(dir.Dir(), FixedClock(now), notifier) {}
 
     // Puts a file into the working directory, as an earlier run left it.
-    void Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(dir.FilePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void Write(const QString& name, const QByteArray& bytes) const { dir.Write(name, bytes); }
     QByteArray RunLog() const { return dir.ReadBytes(QStringLiteral("runlog.txt")); }
 
     TempWorkDir dir;
